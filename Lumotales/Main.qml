@@ -1,0 +1,17 @@
+import QtQuick
+import QtQuick.Window
+
+Window {
+    id: window
+    width: 390
+    height: 844
+    minimumWidth: 320
+    minimumHeight: 560
+    visible: true
+    title: qsTr("Lumotales")
+    color: "#14173F"
+
+    ContentView {
+        anchors.fill: parent
+    }
+}

@@ -1,0 +1,5 @@
+target_sources(lumotales_core PRIVATE
+    Services/Logging.h Services/Logging.cpp
+)
+# QML type registration includes headers by their base names.
+target_include_directories(lumotales_core PRIVATE ${CMAKE_CURRENT_LIST_DIR})

@@ -1,0 +1,24 @@
+#include "LumotalesApp.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(LumotalesPlugin)
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Lumotales"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Lumotales"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(LUMOTALES_VERSION));
+
+    LumotalesApp::applyOptions(app.arguments());
+    LumotalesApp::loadFonts();
+
+    LumotalesApp lumotales;
+    QQmlApplicationEngine engine;
+    if (!lumotales.start(engine))
+        return 1;
+    return app.exec();
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QObject>
+#include <QSettings>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+class QQmlEngine;
+class QJSEngine;
+
+// The stored settings: one key per setting, each with its typed default. Every write
+// emits the setting's change signal (also when the value is unchanged), so bindings and
+// routing follow a setting whoever writes it.
+class UserDefaults : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+    Q_PROPERTY(QString selectedChildAccountId READ selectedChildAccountId WRITE setSelectedChildAccountId NOTIFY selectedChildAccountIdChanged)
+    Q_PROPERTY(bool isOnboardingCompleted READ isOnboardingCompleted WRITE setIsOnboardingCompleted NOTIFY isOnboardingCompletedChanged)
+    Q_PROPERTY(bool showWhatsNewScreenV2o0 READ showWhatsNewScreenV2o0 WRITE setShowWhatsNewScreenV2o0 NOTIFY showWhatsNewScreenV2o0Changed)
+    Q_PROPERTY(int dailyStoryGenCount READ dailyStoryGenCount WRITE setDailyStoryGenCount NOTIFY dailyStoryGenCountChanged)
+    Q_PROPERTY(QString lastStoryGenDate READ lastStoryGenDate WRITE setLastStoryGenDate NOTIFY lastStoryGenDateChanged)
+    Q_PROPERTY(int alltimeStoryGenCount READ alltimeStoryGenCount WRITE setAlltimeStoryGenCount NOTIFY alltimeStoryGenCountChanged)
+    Q_PROPERTY(double storyTextSize READ storyTextSize WRITE setStoryTextSize NOTIFY storyTextSizeChanged)
+    Q_PROPERTY(bool isBackgroundMusicEnabled READ isBackgroundMusicEnabled WRITE setIsBackgroundMusicEnabled NOTIFY isBackgroundMusicEnabledChanged)
+
+public:
+    // Settings kept in the INI file at `filePath`.
+    explicit UserDefaults(const QString &filePath, QObject *parent = nullptr);
+    ~UserDefaults() override;
+
+    // The process-wide instance, in the data folder.
+    static UserDefaults *shared();
+    // Points the process-wide instance at another file (tests use a temporary one).
+    static void resetShared(const QString &filePath);
+    static UserDefaults *create(QQmlEngine *, QJSEngine *);
+
+    QString selectedChildAccountId() const;
+    void setSelectedChildAccountId(const QString &value);
+    bool isOnboardingCompleted() const;
+    void setIsOnboardingCompleted(bool value);
+    bool showWhatsNewScreenV2o0() const;
+    void setShowWhatsNewScreenV2o0(bool value);
+    int dailyStoryGenCount() const;
+    void setDailyStoryGenCount(int value);
+    QString lastStoryGenDate() const;
+    void setLastStoryGenDate(const QString &value);
+    int alltimeStoryGenCount() const;
+    void setAlltimeStoryGenCount(int value);
+    double storyTextSize() const;
+    void setStoryTextSize(double value);
+    bool isBackgroundMusicEnabled() const;
+    void setIsBackgroundMusicEnabled(bool value);
+
+    QString filePath() const;
+
+Q_SIGNALS:
+    void selectedChildAccountIdChanged();
+    void isOnboardingCompletedChanged();
+    void showWhatsNewScreenV2o0Changed();
+    void dailyStoryGenCountChanged();
+    void lastStoryGenDateChanged();
+    void alltimeStoryGenCountChanged();
+    void storyTextSizeChanged();
+    void isBackgroundMusicEnabledChanged();
+
+private:
+    template<class T>
+    T read(const char *key, T defaultValue) const;
+    void write(const char *key, const QVariant &value);
+
+    std::unique_ptr<QSettings> m_settings;
+};
