@@ -3,6 +3,10 @@
 #include <QObject>
 #include <QStringList>
 
+#include <memory>
+
+class BackgroundMusicPlayerVM;
+
 class QGuiApplication;
 class QQmlApplicationEngine;
 
@@ -21,10 +25,18 @@ public:
     static void applyOptions(const QStringList &arguments);
     // Registers the bundled fonts with the font database and sets the app font.
     static void loadFonts();
+    // Prepares the embedded web page; call before the QGuiApplication is created.
+    static void initializeWebView();
+
+    // Creates the app-wide models, once, in their order.
+    void createSharedModels();
+    BackgroundMusicPlayerVM *backgroundMusicPlayer();
 
     // Creates the window from the root QML; false when it fails to load.
     bool start(QQmlApplicationEngine &engine);
 
 private:
     static LumotalesApp *s_instance;
+
+    std::unique_ptr<BackgroundMusicPlayerVM> m_backgroundMusicPlayer;
 };

@@ -8,6 +8,7 @@ Q_IMPORT_QML_PLUGIN(LumotalesPlugin)
 
 int main(int argc, char *argv[])
 {
+    LumotalesApp::initializeWebView();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Lumotales"));
     QGuiApplication::setOrganizationName(QStringLiteral("Lumotales"));

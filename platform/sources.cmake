@@ -3,6 +3,9 @@ set(_platform ${CMAKE_CURRENT_LIST_DIR})
 target_sources(lumotales_core PRIVATE
     ${_platform}/AppPaths.h ${_platform}/AppPaths.cpp
     ${_platform}/UserDefaults.h ${_platform}/UserDefaults.cpp
+    ${_platform}/Haptics.h ${_platform}/Haptics.cpp
+    ${_platform}/MusicTrack.h ${_platform}/MusicTrack.cpp
+    ${_platform}/SharePlatform.h ${_platform}/SharePlatform.cpp
     ${_platform}/cloud/Value.h ${_platform}/cloud/Value.cpp
 )
 target_include_directories(lumotales_core PRIVATE ${_platform} ${_platform}/cloud)

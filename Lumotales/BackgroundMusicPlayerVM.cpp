@@ -1,0 +1,143 @@
+#include "BackgroundMusicPlayerVM.h"
+
+#include "AudioPlayerVM.h"
+#include "LumotalesApp.h"
+#include "Services/Logging.h"
+#include "platform/UserDefaults.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QJSEngine>
+#include <QQmlEngine>
+
+QString BackgroundMusicPlayerVM::defaultTrackPath()
+{
+    return QStringLiteral(":/Lumotales/Resources/Music/lumo_background_music.mp3");
+}
+
+BackgroundMusicPlayerVM::BackgroundMusicPlayerVM(const QString &trackPath, MusicTrackOpener opener, QObject *parent)
+    : QObject(parent)
+    , m_opener(std::move(opener))
+{
+    setupPlayer(trackPath);
+    connect(UserDefaults::shared(), &UserDefaults::isBackgroundMusicEnabledChanged, this, [this] {
+        Q_EMIT isBackgroundMusicEnabledChanged();
+        toggleBackgroundMusic();
+    });
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::applicationStateChanged, this, &BackgroundMusicPlayerVM::handleApplicationState);
+}
+
+BackgroundMusicPlayerVM::~BackgroundMusicPlayerVM() = default;
+
+BackgroundMusicPlayerVM *BackgroundMusicPlayerVM::create(QQmlEngine *, QJSEngine *)
+{
+    LumotalesApp *app = LumotalesApp::instance();
+    if (!app) {
+        qCWarning(lcUi) << "BackgroundMusicPlayerVM is owned by LumotalesApp, which does not exist";
+        return nullptr;
+    }
+    BackgroundMusicPlayerVM *vm = app->backgroundMusicPlayer();
+    QJSEngine::setObjectOwnership(vm, QJSEngine::CppOwnership);
+    return vm;
+}
+
+void BackgroundMusicPlayerVM::setupPlayer(const QString &trackPath)
+{
+    if (!QFile::exists(trackPath)) {
+        qCInfo(lcUi).noquote() << "Background music - file not found.";
+        return;
+    }
+    const QUrl source = trackPath.startsWith(u':') ? QUrl(QStringLiteral("qrc") + trackPath)
+                                                    : QUrl::fromLocalFile(trackPath);
+    QString error;
+    std::unique_ptr<MusicTrack> track = m_opener ? m_opener(source, -1, 1.0f, &error) : nullptr;
+    if (!track) {
+        qCInfo(lcUi).noquote() << "Background music - Error initializing background music player: " + error;
+        return;
+    }
+    // A file that turns out unplayable reports later; the music is then absent as well.
+    connect(track.get(), &MusicTrack::failed, this, &BackgroundMusicPlayerVM::dropPlayer, Qt::QueuedConnection);
+    m_player = std::move(track);
+}
+
+void BackgroundMusicPlayerVM::dropPlayer(const QString &error)
+{
+    if (!m_player)
+        return;
+    qCInfo(lcUi).noquote() << "Background music - Error initializing background music player: " + error;
+    m_player.reset();
+    Q_EMIT hasPlayerChanged();
+}
+
+bool BackgroundMusicPlayerVM::isBackgroundMusicEnabled() const
+{
+    return UserDefaults::shared()->isBackgroundMusicEnabled();
+}
+
+void BackgroundMusicPlayerVM::setIsBackgroundMusicEnabled(bool enabled)
+{
+    // The setting's change signal brings the music in line.
+    UserDefaults::shared()->setIsBackgroundMusicEnabled(enabled);
+}
+
+bool BackgroundMusicPlayerVM::conditionsHold() const
+{
+    return isBackgroundMusicEnabled() && m_isAppInForeground && !AudioPlayerVM::isStoryAudioPlaying();
+}
+
+void BackgroundMusicPlayerVM::play()
+{
+    if (m_player && conditionsHold())
+        m_player->play();
+}
+
+void BackgroundMusicPlayerVM::pause()
+{
+    if (m_player)
+        m_player->pause();
+}
+
+void BackgroundMusicPlayerVM::stop()
+{
+    if (!m_player)
+        return;
+    m_player->stop();
+    m_player->setPosition(0);
+}
+
+void BackgroundMusicPlayerVM::toggleBackgroundMusic()
+{
+    if (conditionsHold())
+        play();
+    else
+        stop();
+}
+
+void BackgroundMusicPlayerVM::appDidEnterBackground()
+{
+    // Only music that was playing comes back with the app.
+    m_resumeOnForeground = m_player && m_player->isPlaying();
+    m_isAppInForeground = false;
+    Q_EMIT isAppInForegroundChanged();
+    pause();
+}
+
+void BackgroundMusicPlayerVM::appWillEnterForeground()
+{
+    m_isAppInForeground = true;
+    Q_EMIT isAppInForegroundChanged();
+    const bool resume = m_resumeOnForeground;
+    m_resumeOnForeground = false;
+    if (resume && isBackgroundMusicEnabled() && !AudioPlayerVM::isStoryAudioPlaying())
+        play();
+}
+
+void BackgroundMusicPlayerVM::handleApplicationState(Qt::ApplicationState state)
+{
+    const bool background = state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended;
+    if (background && m_isAppInForeground)
+        appDidEnterBackground();
+    else if (!background && !m_isAppInForeground)
+        appWillEnterForeground();
+}

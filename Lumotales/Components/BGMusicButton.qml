@@ -1,0 +1,19 @@
+import QtQuick
+import Lumotales
+
+// The background-music toggle: shows the stored setting and inverts it on each tap. The
+// music player follows the setting by itself.
+ToolbarButton {
+    id: root
+
+    readonly property bool musicOn: BackgroundMusicPlayerVM.isBackgroundMusicEnabled
+
+    imageResource: musicOn ? ImageResource.musicIcon : ImageResource.musicSlashedIcon
+    iconColor: Qt.rgba(1, 1, 1, 0.8)
+    iconSize: TextStyle.callout
+    iconWeight: Font.Normal
+    iconPadding: 9
+    bgWidth: 40
+
+    onClicked: BackgroundMusicPlayerVM.isBackgroundMusicEnabled = !BackgroundMusicPlayerVM.isBackgroundMusicEnabled
+}

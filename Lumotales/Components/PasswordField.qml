@@ -1,0 +1,7 @@
+import QtQuick
+import Lumotales
+
+// FormField with masked entry.
+EntryRow {
+    secure: true
+}

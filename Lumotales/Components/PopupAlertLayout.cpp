@@ -1,0 +1,47 @@
+#include "PopupAlertLayout.h"
+
+#include <algorithm>
+#include <limits>
+
+QStringList PopupAlertLayout::buttonsFor(bool hasDestructive, bool hasDone, bool hasCancel)
+{
+    QStringList buttons;
+    if (hasDestructive)
+        buttons << QStringLiteral("destructive");
+    if (hasDone)
+        buttons << QStringLiteral("done");
+    if (hasCancel)
+        buttons << QStringLiteral("cancel");
+    return buttons;
+}
+
+PopupAlertLayout::Arrangement PopupAlertLayout::arrangementFor(const QList<QSizeF> &buttonSizes, qreal spacing,
+                                                               const QSizeF &available)
+{
+    if (buttonSizes.isEmpty())
+        return Horizontal;
+    const qreal gaps = spacing * (buttonSizes.size() - 1);
+    qreal rowWidth = gaps, rowHeight = 0;
+    for (const QSizeF &s : buttonSizes) {
+        rowWidth += s.width();
+        rowHeight = std::max(rowHeight, s.height());
+    }
+    if (rowWidth <= available.width() && rowHeight <= available.height())
+        return Horizontal;
+    // The column is the last choice: it is taken whether it fits or not.
+    return Vertical;
+}
+
+qreal PopupAlertLayout::maxContentWidth(bool compact)
+{
+    return compact ? std::numeric_limits<qreal>::infinity() : regularMaxContentWidth;
+}
+
+int PopupAlertLayout::arrangement(const QList<qreal> &widths, const QList<qreal> &heights, qreal availableWidth,
+                                  qreal availableHeight) const
+{
+    QList<QSizeF> sizes;
+    for (qsizetype i = 0; i < widths.size(); ++i)
+        sizes.append(QSizeF(widths.at(i), i < heights.size() ? heights.at(i) : 0));
+    return arrangementFor(sizes, buttonSpacing, QSizeF(availableWidth, availableHeight));
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QSizeF>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+// Decisions of the popup card: which buttons it shows, whether they fit side by side, and
+// how wide the card may be.
+class PopupAlertLayout : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    enum Arrangement { Horizontal, Vertical };
+    Q_ENUM(Arrangement)
+
+    using QObject::QObject;
+
+    static constexpr qreal buttonSpacing = 15;
+    static constexpr qreal regularMaxContentWidth = 500;
+    // Windows narrower than this have the compact horizontal size class.
+    static constexpr qreal compactWidthLimit = 600;
+
+    // The buttons shown, in order: "destructive", "done", "cancel", each only with its action.
+    static QStringList buttonsFor(bool hasDestructive, bool hasDone, bool hasCancel);
+    // The first arrangement that fits `available` in both axes: a row, else a column
+    // (also when neither fits).
+    static Arrangement arrangementFor(const QList<QSizeF> &buttonSizes, qreal spacing, const QSizeF &available);
+    static bool isCompactWidth(qreal windowWidth) { return windowWidth < compactWidthLimit; }
+    // Greatest width of the card's content: unlimited (infinity) in a compact window, else 500.
+    static qreal maxContentWidth(bool compact);
+
+    Q_INVOKABLE QStringList buttons(bool hasDestructive, bool hasDone, bool hasCancel) const
+    {
+        return buttonsFor(hasDestructive, hasDone, hasCancel);
+    }
+    // `widths` and `heights` are the buttons' natural sizes, in order.
+    Q_INVOKABLE int arrangement(const QList<qreal> &widths, const QList<qreal> &heights, qreal availableWidth,
+                                qreal availableHeight) const;
+    Q_INVOKABLE bool compact(qreal windowWidth) const { return isCompactWidth(windowWidth); }
+    Q_INVOKABLE qreal contentMaxWidth(bool compact) const { return maxContentWidth(compact); }
+};

@@ -1,0 +1,61 @@
+import QtQuick
+import QtWebView as Native
+import Lumotales
+
+// An embedded web page for one https address, fixed when the view is made. Nothing of the
+// app is exposed to the page. The reload button (and reload()) loads the original address
+// again, also after following links inside the page.
+Item {
+    id: root
+
+    // The page to show; only an https address loads, and a later change is not followed.
+    property url url
+    // Shows the floating reload button.
+    property bool showsReloadButton: true
+
+    readonly property url pageAddress: _pageAddress
+    readonly property url currentUrl: loader.item ? loader.item.url : ""
+    readonly property bool loading: loader.item ? loader.item.loading : false
+    readonly property alias webView: loader.item
+
+    property url _pageAddress
+
+    Component.onCompleted: _pageAddress = WebPagePolicy.pageAddress(url)
+
+    function reload() {
+        var view = loader.item
+        if (!view || _pageAddress.toString() === "")
+            return
+        if (view.url.toString() === _pageAddress.toString())
+            view.reload()
+        else
+            view.url = _pageAddress
+    }
+
+    Loader {
+        id: loader
+        anchors.fill: parent
+        active: root._pageAddress.toString() !== ""
+        sourceComponent: Native.WebView {
+            url: root._pageAddress
+        }
+    }
+
+    LoadingIndicator {
+        anchors.centerIn: parent
+        visible: root.loading
+        isLoading: root.loading
+        size: 50
+        color: ColorResource.textYellow
+    }
+
+    ToolbarButton {
+        objectName: "reloadButton"
+        visible: root.showsReloadButton && loader.active
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 20
+        iconString: "arrow.clockwise"
+        onClicked: root.reload()
+    }
+}

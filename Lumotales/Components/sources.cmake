@@ -1,0 +1,57 @@
+# The interface kit: shared components, the confetti effect and the asset catalogue for QML.
+target_sources(lumotales_core PRIVATE
+    Components/AssetCatalogue.h Components/AssetCatalogue.cpp
+    Components/ConfettiConfig.h Components/ConfettiConfig.cpp
+    Components/ConfettiScheduler.h Components/ConfettiScheduler.cpp
+    Components/ConfettiShapeItem.h Components/ConfettiShapeItem.cpp
+    Components/ConfettiType.h Components/ConfettiType.cpp
+    Components/PageIndicatorLayout.h Components/PageIndicatorLayout.cpp
+    Components/PopupAlertLayout.h Components/PopupAlertLayout.cpp
+    Components/ShareSheetModel.h Components/ShareSheetModel.cpp
+    Components/SoftShadow.h Components/SoftShadow.cpp
+    Components/SymbolGlyphs.h Components/SymbolGlyphs.cpp
+    Components/TabBarItems.h Components/TabBarItems.cpp
+    Components/TextStyle.h Components/TextStyle.cpp
+    Components/TintedImage.h Components/TintedImage.cpp
+    Components/WebPagePolicy.h Components/WebPagePolicy.cpp
+)
+
+set(_kit_internal_qml
+    Components/ConfettiAnimationView.qml
+    Components/ConfettiContainer.qml
+    Components/ConfettiView.qml
+    Components/EntryRow.qml
+    Components/Plate.qml
+)
+set_source_files_properties(${_kit_internal_qml} PROPERTIES QT_QML_INTERNAL_TYPE TRUE)
+
+qt_target_qml_sources(lumotales_core QML_FILES
+    ${_kit_internal_qml}
+    Components/Background.qml
+    Components/BGMusicButton.qml
+    Components/BlankView.qml
+    Components/BottomBarButton.qml
+    Components/BottomCardBackground.qml
+    Components/ConfettiCannon.qml
+    Components/EmptyStateView.qml
+    Components/FormField.qml
+    Components/GradientButton.qml
+    Components/LoadingIndicator.qml
+    Components/LoadingIndicatorOverlay.qml
+    Components/LoadingIndicatorOverlayModifier.qml
+    Components/PageIndicator.qml
+    Components/PageIndicatorDot.qml
+    Components/PasswordField.qml
+    Components/PopupAlertView.qml
+    Components/PopupAlertViewModifier.qml
+    Components/ProfileItem.qml
+    Components/ProfileSectionHeader.qml
+    Components/RadioButton.qml
+    Components/ShareSheet.qml
+    Components/SymbolIcon.qml
+    Components/TabBarButton.qml
+    Components/ToolbarButton.qml
+    Components/WebView.qml
+)
+# QML type registration includes headers by their base names.
+target_include_directories(lumotales_core PRIVATE ${CMAKE_CURRENT_LIST_DIR})
