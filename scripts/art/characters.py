@@ -88,7 +88,7 @@ def adult_head(svg, skin=SKIN["medium"], hair="#3E2A3A"):
     ]
 
 
-def bear_head(svg, fur="#B07A52", light="#E7C29E"):
+def bear_head(svg, fur="#B07A52", light="#E7C29E", sleepy=False):
     return [
         circle(36, 40, 12, fill=fur), circle(84, 40, 12, fill=fur),
         circle(36, 40, 6.5, fill=light), circle(84, 40, 6.5, fill=light),
@@ -96,7 +96,7 @@ def bear_head(svg, fur="#B07A52", light="#E7C29E"):
         ellipse(60, 75, 13, 10, fill=light),
         ellipse(60, 70, 5, 3.6, fill=INK),
         path("M60,73.5 L60,77 M55,78 Q60,82 65,78", stroke=INK, sw=2),
-        *eyes(60, 60, 11), *cheeks(60, 70, 19, op=0.35),
+        *eyes(60, 60, 11, sleepy=sleepy), *cheeks(60, 70, 19, op=0.35),
     ]
 
 
@@ -111,7 +111,7 @@ def bunny_head(svg, fur="#F4F1FF", inner=PINK):
     ]
 
 
-def fox_head(svg, fur="#F39A56", light=CREAM, dark="#7A3E2E"):
+def fox_head(svg, fur="#F39A56", light=CREAM, dark="#7A3E2E", sleepy=False):
     return [
         path("M36,52 L34,26 Q35,22 39,24 L55,38Z", fill=fur),
         path("M84,52 L86,26 Q85,22 81,24 L65,38Z", fill=fur),
@@ -119,7 +119,7 @@ def fox_head(svg, fur="#F39A56", light=CREAM, dark="#7A3E2E"):
         path("M81,46 L82,31 L70,40Z", fill=dark, op=0.55),
         path("M60,38 C80,38 90,50 88,64 C86,74 72,86 60,88 C48,86 34,74 32,64 C30,50 40,38 60,38Z", fill=fur),
         path("M33,66 C40,66 52,70 60,88 C68,70 80,66 87,66 C84,76 72,86 60,88 C48,86 36,76 33,66Z", fill=light),
-        *eyes(60, 60, 11),
+        *eyes(60, 60, 11, sleepy=sleepy),
         ellipse(60, 79, 4.5, 3.4, fill=INK),
         *cheeks(60, 70, 17, op=0.35),
     ]
@@ -144,6 +144,8 @@ def star_friend(svg, mood="happy", hat=False):
     items = [path(star_d(60, 64, 40, 21), fill=g, stroke=g, sw=12)]
     if mood == "happy":
         items += eyes(60, 62, 9, r=3.2, happy=True) + cheeks(60, 70, 15, r=4.5) + smile(60, 71, 12, open_=True)
+    elif mood == "sleepy":
+        items += eyes(60, 62, 9, r=3.2, sleepy=True) + cheeks(60, 70, 15, r=4.5) + smile(60, 72, 8)
     elif mood == "sad":
         items += [
             path("M44,54 L52,52 M76,54 L68,52", stroke=INK, sw=2),
@@ -207,3 +209,13 @@ def house(x, base, w, h, body, roof, windows_lit=(True,)):
         items.append(rect(wx, base - h * 0.68, ww, ww * 1.15, rx=1.5, fill=YELLOW if lit else "#2C2F6E",
                           op=0.95 if lit else 1))
     return items
+
+
+def note(col, op=None):
+    """Two beamed eighth notes in a 30x30 box."""
+    return group([
+        ellipse(9.5, 21.5, 3.6, 2.9, rot=-20, fill=col),
+        ellipse(20.5, 19.5, 3.6, 2.9, rot=-20, fill=col),
+        path("M12.6,21 V8.6 L23.6,6.4 V19", stroke=col, sw=2),
+        path("M12.6,8.6 L23.6,6.4 V9.6 L12.6,11.8Z", fill=col, stroke=col, sw=1.4),
+    ], op=op)

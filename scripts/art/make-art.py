@@ -96,15 +96,6 @@ def action_icons():
     save("iconShare", s)
 
 
-def note(col, op=None):
-    return group([
-        ellipse(9.5, 21.5, 3.6, 2.9, rot=-20, fill=col),
-        ellipse(20.5, 19.5, 3.6, 2.9, rot=-20, fill=col),
-        path("M12.6,21 V8.6 L23.6,6.4 V19", stroke=col, sw=2),
-        path("M12.6,8.6 L23.6,6.4 V9.6 L12.6,11.8Z", fill=col, stroke=col, sw=1.4),
-    ], op=op)
-
-
 def music_icons():
     s = Svg(30, 30)
     s.add(group([note(ICON_LIGHT)], transform="translate(0 1)"))
