@@ -3,3 +3,6 @@ target_sources(lumotales_core PRIVATE
 )
 # QML type registration includes headers by their base names.
 target_include_directories(lumotales_core PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+target_sources(lumotales_core PRIVATE
+    Services/AppConfig.h Services/AppConfig.cpp
+)

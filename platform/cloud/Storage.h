@@ -1,0 +1,90 @@
+#pragma once
+
+// The file storage client: references by slash-separated path, upload of bytes, download
+// address, reference from a download address, deletion.
+//
+// Every callback runs on the main thread, later than the call that started the work.
+
+#include "CloudError.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+namespace cloud {
+
+class Storage;
+
+struct StorageMetadata
+{
+    QString path;
+    qint64 size = 0;
+    QString contentType;
+};
+
+using StorageUploadCallback = std::function<void(const std::optional<StorageMetadata> &metadata, const std::optional<Error> &error)>;
+using StorageURLCallback = std::function<void(const std::optional<QUrl> &url, const std::optional<Error> &error)>;
+using StorageErrorCallback = std::function<void(const std::optional<Error> &error)>;
+
+class StorageReference
+{
+public:
+    StorageReference(Storage *storage, const QString &fullPath) : m_storage(storage), m_fullPath(fullPath) {}
+
+    const QString &fullPath() const { return m_fullPath; }
+    QString name() const { return m_fullPath.section(u'/', -1); }
+    // A reference to `path` below this one ("a/b" adds two segments).
+    StorageReference child(const QString &path) const
+    {
+        return StorageReference(m_storage, m_fullPath.isEmpty() ? path : m_fullPath + u'/' + path);
+    }
+
+    void putData(const QByteArray &data, const QString &contentType, StorageUploadCallback completion) const;
+    void downloadURL(StorageURLCallback completion) const;
+    void deleteFile(StorageErrorCallback completion) const;
+
+private:
+    Storage *m_storage;
+    QString m_fullPath;
+};
+
+class Storage : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    StorageReference reference() { return StorageReference(this, QString()); }
+    // The reference a download address names, or an error when the address is not one of
+    // this store's files.
+    virtual std::optional<StorageReference> reference(const QUrl &downloadURL, Error *error) = 0;
+
+    // Implementation side of the references. Paths are checked segment by segment.
+    virtual void putData(const QString &path, const QByteArray &data, const QString &contentType,
+                         StorageUploadCallback completion) = 0;
+    virtual void downloadURL(const QString &path, StorageURLCallback completion) = 0;
+    virtual void deleteFile(const QString &path, StorageErrorCallback completion) = 0;
+};
+
+inline void StorageReference::putData(const QByteArray &data, const QString &contentType,
+                                      StorageUploadCallback completion) const
+{
+    m_storage->putData(m_fullPath, data, contentType, std::move(completion));
+}
+
+inline void StorageReference::downloadURL(StorageURLCallback completion) const
+{
+    m_storage->downloadURL(m_fullPath, std::move(completion));
+}
+
+inline void StorageReference::deleteFile(StorageErrorCallback completion) const
+{
+    m_storage->deleteFile(m_fullPath, std::move(completion));
+}
+
+} // namespace cloud
