@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <QRandomGenerator>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 // Everything one piece decides at random when it comes on screen, drawn in this order.
 struct ConfettiFlight
@@ -29,6 +30,8 @@ struct ConfettiFlight
 class ConfettiConfig : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by ConfettiScheduler")
 
     Q_PROPERTY(int num READ num CONSTANT)
     Q_PROPERTY(QVariantList shapes READ shapesVariant CONSTANT)

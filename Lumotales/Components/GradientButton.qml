@@ -31,7 +31,7 @@ Item {
     readonly property bool hasImage: imageResource !== ""
     readonly property bool hasSymbol: !hasImage && iconString !== ""
     readonly property size iconBox: TextStyle.symbolBox(imageSize, TextStyle.medium)
-    readonly property real naturalWidth: content.implicitWidth + 2 * hPadding
+    readonly property real naturalWidth: ((hasImage || hasSymbol) ? iconBox.width + spacing : 0) + label.implicitWidth + 2 * hPadding
     readonly property real plateWidth: maxWidth < 0 ? Math.min(width, naturalWidth) : Math.min(width, maxWidth)
 
     implicitWidth: naturalWidth

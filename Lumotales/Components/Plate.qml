@@ -27,16 +27,21 @@ Item {
 
     Rectangle {
         anchors.fill: parent
+        visible: !root.useGradient
         radius: root.cornerRadius
         color: root.fillColor
-        gradient: root.useGradient ? plateGradient : null
         antialiasing: true
     }
 
-    Gradient {
-        id: plateGradient
-        orientation: root.gradientAxis
-        GradientStop { position: 0; color: root.gradientStart }
-        GradientStop { position: 1; color: root.gradientEnd }
+    Rectangle {
+        anchors.fill: parent
+        visible: root.useGradient
+        radius: root.cornerRadius
+        antialiasing: true
+        gradient: Gradient {
+            orientation: root.gradientAxis
+            GradientStop { position: 0; color: root.gradientStart }
+            GradientStop { position: 1; color: root.gradientEnd }
+        }
     }
 }

@@ -1,5 +1,7 @@
 #include "PopupAlertLayout.h"
 
+#include "Models/AssetSymbols.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -37,11 +39,16 @@ qreal PopupAlertLayout::maxContentWidth(bool compact)
     return compact ? std::numeric_limits<qreal>::infinity() : regularMaxContentWidth;
 }
 
-int PopupAlertLayout::arrangement(const QList<qreal> &widths, const QList<qreal> &heights, qreal availableWidth,
+int PopupAlertLayout::arrangement(const QVariantList &widths, const QVariantList &heights, qreal availableWidth,
                                   qreal availableHeight) const
 {
     QList<QSizeF> sizes;
     for (qsizetype i = 0; i < widths.size(); ++i)
-        sizes.append(QSizeF(widths.at(i), i < heights.size() ? heights.at(i) : 0));
+        sizes.append(QSizeF(widths.at(i).toDouble(), i < heights.size() ? heights.at(i).toDouble() : 0));
     return arrangementFor(sizes, buttonSpacing, QSizeF(availableWidth, availableHeight));
+}
+
+QString PopupAlertLayout::imageResource(int type) const
+{
+    return popupAlertImage(PopupAlertType(type)).name();
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "Models/Enums.h"
+
 #include <QList>
 #include <QObject>
 #include <QSizeF>
 #include <QStringList>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 // Decisions of the popup card: which buttons it shows, whether they fit side by side, and
@@ -13,6 +16,11 @@ class PopupAlertLayout : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+
+    Q_PROPERTY(int happy READ happy CONSTANT)
+    Q_PROPERTY(int sad READ sad CONSTANT)
+    Q_PROPERTY(int mail READ mail CONSTANT)
+    Q_PROPERTY(int party READ party CONSTANT)
 
 public:
     enum Arrangement { Horizontal, Vertical };
@@ -34,12 +42,20 @@ public:
     // Greatest width of the card's content: unlimited (infinity) in a compact window, else 500.
     static qreal maxContentWidth(bool compact);
 
+    // The PopupAlertType values for QML.
+    int happy() const { return int(PopupAlertType::happy); }
+    int sad() const { return int(PopupAlertType::sad); }
+    int mail() const { return int(PopupAlertType::mail); }
+    int party() const { return int(PopupAlertType::party); }
+    // Catalogue name of a popup type's picture.
+    Q_INVOKABLE QString imageResource(int type) const;
+
     Q_INVOKABLE QStringList buttons(bool hasDestructive, bool hasDone, bool hasCancel) const
     {
         return buttonsFor(hasDestructive, hasDone, hasCancel);
     }
     // `widths` and `heights` are the buttons' natural sizes, in order.
-    Q_INVOKABLE int arrangement(const QList<qreal> &widths, const QList<qreal> &heights, qreal availableWidth,
+    Q_INVOKABLE int arrangement(const QVariantList &widths, const QVariantList &heights, qreal availableWidth,
                                 qreal availableHeight) const;
     Q_INVOKABLE bool compact(qreal windowWidth) const { return isCompactWidth(windowWidth); }
     Q_INVOKABLE qreal contentMaxWidth(bool compact) const { return maxContentWidth(compact); }

@@ -13,7 +13,7 @@ Item {
     // The flag that presents the card: presentedTarget[presentedProperty].
     property QtObject presentedTarget
     property string presentedProperty: "isPresented"
-    property int type: Enums.PopupAlertType.happy
+    property int type: PopupAlertLayout.happy
     property string title
     property color titleColor: ColorResource.textYellow
     property string subtitle
@@ -43,14 +43,6 @@ Item {
             action()
     }
 
-    function pictureFor(t) {
-        switch (t) {
-        case Enums.PopupAlertType.sad: return ImageResource.notiImageSad
-        case Enums.PopupAlertType.mail: return ImageResource.notiImageMail
-        case Enums.PopupAlertType.party: return ImageResource.notiImageParty
-        default: return ImageResource.notiImageHappy
-        }
-    }
 
     implicitWidth: Math.min(contentMaxWidth, 500) + 40
     implicitHeight: column.implicitHeight + 10 + 30
@@ -101,7 +93,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 120
             height: 120 * naturalSize.height / naturalSize.width
-            source: ImageResource.url(root.pictureFor(root.type))
+            source: ImageResource.url(PopupAlertLayout.imageResource(root.type))
         }
 
         Text {

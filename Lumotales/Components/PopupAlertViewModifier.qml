@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic as T
+import QtQuick.Templates as T
 import Lumotales
 
 // Wraps a screen's content (its children) and presents PopupAlertView over a dimmed backdrop
@@ -11,7 +11,7 @@ Item {
     default property alias content: holder.data
     property QtObject presentedTarget
     property string presentedProperty: "isPresented"
-    property int type: Enums.PopupAlertType.happy
+    property int type: PopupAlertLayout.happy
     property string title
     property color titleColor: ColorResource.textYellow
     property string subtitle
@@ -49,6 +49,8 @@ Item {
         readonly property real centredY: Math.round((screenHeight - height) / 2)
 
         width: Math.min(screenWidth - 100, card.compact ? Infinity : 540)
+        implicitHeight: card.implicitHeight
+        height: implicitHeight
         x: Math.round((screenWidth - width) / 2)
         y: centredY
 
@@ -56,11 +58,14 @@ Item {
             color: Qt.rgba(0, 0, 0, 0.5)
         }
 
+        // 1: below the bottom edge, 0: in place. The card slides; its position stays bound.
+        property real slide: 0
+
         enter: Transition {
             NumberAnimation {
-                property: "y"
-                from: popup.screenHeight
-                to: popup.centredY
+                property: "slide"
+                from: 1
+                to: 0
                 duration: 300
                 easing.type: Easing.BezierSpline
                 easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
@@ -68,8 +73,8 @@ Item {
         }
         exit: Transition {
             NumberAnimation {
-                property: "y"
-                to: popup.screenHeight
+                property: "slide"
+                to: 1
                 duration: 300
                 easing.type: Easing.BezierSpline
                 easing.bezierCurve: [0.42, 0, 1, 1, 1, 1]
@@ -78,6 +83,7 @@ Item {
 
         contentItem: PopupAlertView {
             id: card
+            transform: Translate { y: popup.slide * (popup.screenHeight - popup.y) }
             availableHeight: popup.screenHeight - 60
             presentedTarget: root.presentedTarget
             presentedProperty: root.presentedProperty

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic as T
+import QtQuick.Templates as T
 import Lumotales
 
 // The share sheet: slides up from the bottom while presentedTarget[presentedProperty] is
@@ -35,20 +35,29 @@ Item {
 
         readonly property real screenHeight: parent ? parent.height : 0
         width: parent ? parent.width : 0
+        implicitHeight: contentItem ? contentItem.implicitHeight : 0
+        height: implicitHeight
         x: 0
         y: screenHeight - height
 
         T.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.35) }
 
+        // 1: below the bottom edge, 0: in place.
+        property real slide: 0
         enter: Transition {
-            NumberAnimation { property: "y"; from: sheet.screenHeight; to: sheet.screenHeight - sheet.height; duration: 300; easing.type: Easing.OutCubic }
+            NumberAnimation { property: "slide"; from: 1; to: 0; duration: 300; easing.type: Easing.OutCubic }
         }
         exit: Transition {
-            NumberAnimation { property: "y"; to: sheet.screenHeight; duration: 250; easing.type: Easing.InCubic }
+            NumberAnimation { property: "slide"; to: 1; duration: 250; easing.type: Easing.InCubic }
         }
 
-        background: Item {
+        background: null
+
+        contentItem: Loader {
+            transform: Translate { y: sheet.slide * sheet.height }
+
             Rectangle {
+                z: -1
                 anchors.fill: parent
                 anchors.bottomMargin: -20
                 radius: 20
@@ -57,9 +66,7 @@ Item {
                     GradientStop { position: 1; color: ColorResource.popupCardG2 }
                 }
             }
-        }
 
-        contentItem: Loader {
             // Made when the sheet opens, so later changes of `items` do not reach it.
             active: root.isPresented
             sourceComponent: Column {

@@ -3,7 +3,7 @@ import Lumotales
 
 // One tab-bar item: the tab's picture and title.
 BottomBarButton {
-    property int tab: Enums.TabBarTab.storyLibrary
+    property int tab: TabBarItems.storyLibrary
 
     name: TabBarItems.title(tab)
     imageResource: TabBarItems.imageResource(tab)

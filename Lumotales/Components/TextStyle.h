@@ -16,6 +16,21 @@ class TextStyle : public QObject
     Q_PROPERTY(QString family READ family CONSTANT)
     Q_PROPERTY(QString symbolFamily READ symbolFamily CONSTANT)
     Q_PROPERTY(QString emojiFamily READ emojiFamily CONSTANT)
+    // QML reads enumerators only by capitalised names, so the styles are also properties.
+    Q_PROPERTY(int largeTitle READ largeTitle_ CONSTANT)
+    Q_PROPERTY(int title READ title_ CONSTANT)
+    Q_PROPERTY(int title2 READ title2_ CONSTANT)
+    Q_PROPERTY(int title3 READ title3_ CONSTANT)
+    Q_PROPERTY(int headline READ headline_ CONSTANT)
+    Q_PROPERTY(int body READ body_ CONSTANT)
+    Q_PROPERTY(int callout READ callout_ CONSTANT)
+    Q_PROPERTY(int subheadline READ subheadline_ CONSTANT)
+    Q_PROPERTY(int footnote READ footnote_ CONSTANT)
+    Q_PROPERTY(int caption READ caption_ CONSTANT)
+    Q_PROPERTY(int caption2 READ caption2_ CONSTANT)
+    Q_PROPERTY(int small READ small_ CONSTANT)
+    Q_PROPERTY(int medium READ medium_ CONSTANT)
+    Q_PROPERTY(int large READ large_ CONSTANT)
 
 public:
     enum Style { largeTitle, title, title2, title3, headline, body, callout, subheadline, footnote, caption, caption2 };
@@ -39,6 +54,21 @@ public:
     static QFont roundedFont(Style style, int weight);
     // The box a system symbol takes when drawn at a style and scale; icon slots are sized by it.
     static QSizeF symbolBoxSize(Style style, SymbolScale scale = medium);
+
+    int largeTitle_() const { return largeTitle; }
+    int title_() const { return title; }
+    int title2_() const { return title2; }
+    int title3_() const { return title3; }
+    int headline_() const { return headline; }
+    int body_() const { return body; }
+    int callout_() const { return callout; }
+    int subheadline_() const { return subheadline; }
+    int footnote_() const { return footnote; }
+    int caption_() const { return caption; }
+    int caption2_() const { return caption2; }
+    int small_() const { return small; }
+    int medium_() const { return medium; }
+    int large_() const { return large; }
 
     Q_INVOKABLE qreal size(int style) const { return pointSize(Style(style)); }
     Q_INVOKABLE QFont font(int style, int weight) const { return roundedFont(Style(style), weight); }

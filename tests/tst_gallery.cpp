@@ -1,0 +1,145 @@
+// Renders every kit component in its main states to PNG files in <build>/gallery.
+
+#include "BackgroundMusicPlayerVM.h"
+#include "LumotalesApp.h"
+#include "platform/UserDefaults.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(LumotalesPlugin)
+
+class TestGallery : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<LumotalesApp> m_app;
+    QDir m_out;
+
+    std::unique_ptr<QQuickView> load(const QString &page, const std::function<void(QQuickItem *)> &prepare = {})
+    {
+        auto view = std::make_unique<QQuickView>();
+        view->engine()->addImportPath(QStringLiteral("qrc:/"));
+        view->setResizeMode(QQuickView::SizeViewToRootObject);
+        view->setSource(QUrl::fromLocalFile(QStringLiteral(GALLERY_SOURCE_DIR "/") + page + QStringLiteral(".qml")));
+        if (view->status() != QQuickView::Ready) {
+            for (const QQmlError &e : view->errors())
+                qWarning().noquote() << e.toString();
+            return nullptr;
+        }
+        if (prepare)
+            prepare(view->rootObject());
+        view->show();
+        if (!QTest::qWaitForWindowExposed(view.get()))
+            return nullptr;
+        return view;
+    }
+
+    bool save(const QImage &image, const QString &name)
+    {
+        return !image.isNull() && image.save(m_out.filePath(name + QStringLiteral(".png")));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        UserDefaults::resetShared(m_dir.filePath(QStringLiteral("settings.ini")));
+        LumotalesApp::loadFonts();
+        m_app = std::make_unique<LumotalesApp>();
+        m_app->createSharedModels();
+        m_out = QDir(QStringLiteral(GALLERY_OUTPUT_DIR));
+        QVERIFY(m_out.mkpath(QStringLiteral(".")));
+    }
+
+    void cleanupTestCase() { m_app.reset(); }
+
+    void component_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("popupKind");
+        QTest::addColumn<int>("settleMs");
+        QTest::newRow("gradient_button") << "gradient_button" << QString() << 100;
+        QTest::newRow("toolbar_button") << "toolbar_button" << QString() << 0;
+        QTest::newRow("bottom_bar_button") << "bottom_bar_button" << QString() << 0;
+        QTest::newRow("form_field") << "form_field" << QString() << 0;
+        QTest::newRow("radio_button") << "radio_button" << QString() << 0;
+        QTest::newRow("profile_item") << "profile_item" << QString() << 0;
+        QTest::newRow("page_indicator") << "page_indicator" << QString() << 0;
+        QTest::newRow("empty_state") << "empty_state" << QString() << 0;
+        QTest::newRow("blank_view") << "blank_view" << QString() << 100;
+        QTest::newRow("loading_overlay") << "loading_overlay" << QString() << 100;
+        QTest::newRow("background") << "background" << QString() << 0;
+        QTest::newRow("symbols") << "symbols" << QString() << 0;
+        QTest::newRow("popup_happy") << "popup_page" << "happy" << 450;
+        QTest::newRow("popup_sad") << "popup_page" << "sad" << 450;
+        QTest::newRow("popup_mail") << "popup_page" << "mail" << 450;
+        QTest::newRow("popup_party") << "popup_page" << "party" << 450;
+        QTest::newRow("share_sheet") << "share_sheet" << QString() << 450;
+    }
+
+    void component()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, popupKind);
+        QFETCH(int, settleMs);
+        auto view = load(page, [&](QQuickItem *root) {
+            if (!popupKind.isEmpty())
+                root->setProperty("kind", popupKind);
+        });
+        QVERIFY2(view, qPrintable(page + QStringLiteral(" did not load")));
+        if (settleMs > 0)
+            QTest::qWait(settleMs);
+        QVERIFY(save(view->grabWindow(), QString::fromUtf8(QTest::currentDataTag())));
+    }
+
+    void confettiBurst()
+    {
+        auto view = load(QStringLiteral("confetti"));
+        QVERIFY(view);
+        QQuickItem *cannon = view->rootObject()->findChild<QQuickItem *>(QStringLiteral("cannon"));
+        QVERIFY(cannon);
+        view->rootObject()->setProperty("trigger", 1);
+        QObject *scheduler = cannon->property("scheduler").value<QObject *>();
+        QTRY_COMPARE(scheduler->property("burstsFired").toInt(), 1);
+        QTest::qWait(300); // mid-flight: the pieces are spread out and still bright
+        QVERIFY(save(view->grabWindow(), QStringLiteral("confetti_burst")));
+    }
+
+    void musicToggle()
+    {
+        UserDefaults::shared()->setIsBackgroundMusicEnabled(true);
+        auto view = load(QStringLiteral("music_toggle"));
+        QVERIFY(view);
+        const QImage on = view->grabWindow();
+        auto *button = view->rootObject()->findChild<QQuickItem *>(QStringLiteral("musicButton"));
+        QVERIFY(button);
+        QTest::mouseClick(view.get(), Qt::LeftButton, {},
+                          button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        QVERIFY(!UserDefaults::shared()->isBackgroundMusicEnabled());
+        QTest::qWait(50);
+        const QImage off = view->grabWindow();
+        QImage both(on.width() + off.width(), std::max(on.height(), off.height()), QImage::Format_ARGB32);
+        both.setDevicePixelRatio(on.devicePixelRatio());
+        both.fill(Qt::black);
+        QPainter p(&both);
+        p.drawImage(0, 0, on);
+        p.drawImage(QPointF(on.width() / on.devicePixelRatio(), 0), off);
+        p.end();
+        QVERIFY(save(both, QStringLiteral("music_toggle")));
+    }
+};
+
+QTEST_MAIN(TestGallery)
+#include "tst_gallery.moc"
