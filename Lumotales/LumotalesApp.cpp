@@ -61,6 +61,8 @@ void LumotalesApp::initializeWebView()
     // The web engine's sandbox cannot run for the root user; it refuses to start instead.
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The web engine shares its GL context with the scene graph.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QtWebView::initialize();
 }
 

@@ -1,0 +1,137 @@
+import QtQuick
+import QtTest
+import Lumotales
+
+Item {
+    id: root
+    width: 390
+    height: 844
+
+    property bool showAlert: false
+    property var log: []
+
+    PopupAlertViewModifier {
+        id: modifier
+        anchors.fill: parent
+        presentedTarget: root
+        presentedProperty: "showAlert"
+        type: PopupAlertLayout.sad
+        title: "Log Out"
+        subtitle: "Are you sure you want to log out from this account?"
+        destructiveButtonText: "Log Out"
+    }
+
+    TestCase {
+        name: "PopupAlert"
+        when: windowShown
+
+        function init() {
+            root.log = []
+            modifier.title = "Log Out"
+            modifier.subtitle = "Are you sure you want to log out from this account?"
+            modifier.destructiveButtonAction = null
+            modifier.doneButtonAction = null
+            modifier.cancelButtonAction = null
+            modifier.closeButtonAction = null
+            root.showAlert = false
+            tryCompare(modifier.popup, "visible", false)
+        }
+
+        function record(name) {
+            return function() { root.log = root.log.concat([name + ":" + root.showAlert]) }
+        }
+
+        function present() {
+            root.showAlert = true
+            tryCompare(modifier.popup, "opened", true)
+        }
+
+        function button(name) {
+            var b = findChild(modifier.card, name)
+            verify(b, name + " exists")
+            return b
+        }
+
+        function test_flagIsClearedBeforeTheAction_data() {
+            return [
+                { tag: "destructive", button: "destructiveButton" },
+                { tag: "done", button: "doneButton" },
+                { tag: "cancel", button: "cancelButton" },
+                { tag: "close", button: "closeButton" }
+            ]
+        }
+
+        function test_flagIsClearedBeforeTheAction(data) {
+            modifier.destructiveButtonAction = record("destructive")
+            modifier.doneButtonAction = record("done")
+            modifier.cancelButtonAction = record("cancel")
+            modifier.closeButtonAction = record("close")
+            present()
+            mouseClick(button(data.button))
+            // Its own action, once, seeing the flag already false.
+            compare(root.log, [data.tag + ":false"])
+            compare(root.showAlert, false)
+            tryCompare(modifier.popup, "visible", false)
+        }
+
+        function test_closeWithoutActionOnlyDismisses() {
+            present()
+            mouseClick(button("closeButton"))
+            compare(root.showAlert, false)
+            compare(root.log, [])
+        }
+
+        function test_backdropAndCardDoNotClose() {
+            modifier.doneButtonAction = record("done")
+            present()
+            mouseClick(root, 10, 10)                       // the dimmed backdrop
+            mouseClick(root, root.width / 2, root.height - 20)
+            mouseClick(modifier.card, modifier.card.width / 2, 150) // the card's free area
+            mouseDrag(modifier.card, modifier.card.width / 2, 100, 0, 300)
+            wait(50)
+            compare(root.showAlert, true)
+            verify(modifier.popup.visible)
+            compare(root.log, [])
+        }
+
+        function test_newAlertFromInsideAnAction() {
+            modifier.doneButtonAction = function() { root.showAlert = true }
+            present()
+            mouseClick(button("doneButton"))
+            compare(root.showAlert, true)
+        }
+
+        function test_buttonsFollowTheActions() {
+            present()
+            compare(modifier.card.buttonKinds, [])
+            verify(!findChild(modifier.card, "buttonArea").visible)
+            modifier.destructiveButtonAction = function() {}
+            compare(modifier.card.buttonKinds, ["destructive"])
+            compare(button("destructiveButton").text, "Log Out")
+            verify(findChild(modifier.card, "buttonArea").visible)
+        }
+
+        function test_emptyTitleTakesNoSpace() {
+            present()
+            var withTitle = modifier.card.implicitHeight
+            modifier.title = ""
+            tryVerify(function() { return modifier.card.implicitHeight < withTitle - 20 })
+        }
+
+        function test_longLabelsStack() {
+            modifier.doneButtonAction = function() {}
+            modifier.cancelButtonAction = function() {}
+            present()
+            tryCompare(modifier.card, "buttonArrangement", PopupAlertLayout.Horizontal)
+            modifier.doneButtonText = "A very long confirmation label that cannot share a row"
+            tryCompare(modifier.card, "buttonArrangement", PopupAlertLayout.Vertical)
+            tryVerify(function() { return button("cancelButton").y > button("doneButton").y })
+            modifier.doneButtonText = "Done"
+        }
+
+        function test_compactCardSpansTheScreenLessItsMargins() {
+            present()
+            compare(modifier.popup.width, root.width - 100)
+        }
+    }
+}

@@ -1,0 +1,37 @@
+import QtQuick
+import QtTest
+import Lumotales
+
+Item {
+    width: 390
+    height: 600
+
+    Component {
+        id: page
+        WebView {
+            anchors.fill: parent
+        }
+    }
+
+    TestCase {
+        name: "WebView"
+        when: windowShown
+
+        function test_onlyTheConfiguredHttpsAddressLoads() {
+            var view = createTemporaryObject(page, parent, { url: "https://lumotales.example/apps" })
+            compare(view.pageAddress, "https://lumotales.example/apps")
+            // A later address is not followed.
+            view.url = "https://elsewhere.example/"
+            compare(view.pageAddress, "https://lumotales.example/apps")
+            verify(findChild(view, "reloadButton"))
+        }
+
+        function test_otherSchemesShowNothing() {
+            var view = createTemporaryObject(page, parent, { url: "http://lumotales.example/apps" })
+            compare(view.pageAddress.toString(), "")
+            compare(view.webView, null)
+            var file = createTemporaryObject(page, parent, { url: "file:///etc/passwd" })
+            compare(file.pageAddress.toString(), "")
+        }
+    }
+}
