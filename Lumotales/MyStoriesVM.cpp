@@ -217,31 +217,47 @@ void MyStoriesVM::runTransaction(const QString &label, cloud::TransactionBody bo
         });
 }
 
+void MyStoriesVM::later(std::function<void(MyStoriesVM *)> work)
+{
+    QMetaObject::invokeMethod(this, [this, work = std::move(work)] { work(this); }, Qt::QueuedConnection);
+}
+
+namespace {
+
+// Calls the caller's completion, then tells the screens; nothing when the model has gone.
+template<class Call, class Notify>
+void report(MyStoriesVM *model, Call call, Notify notify)
+{
+    if (!model)
+        return;
+    QPointer<MyStoriesVM> guard(model);
+    call();
+    if (guard)
+        notify(guard.data());
+}
+
+} // namespace
+
 void MyStoriesVM::addPublicStoryToMyStories(const Story &story, const std::optional<QString> &storyId,
                                             bool isCustomStory, const std::optional<StoryGroup> &currentStories,
                                             const UserAccount &user, const ChildAccount &child,
                                             AddCompletion completion)
 {
-    auto fail = [this, completion] {
-        QPointer<MyStoriesVM> self(this);
-        QMetaObject::invokeMethod(
-            this,
-            [self, completion] {
-                if (completion)
-                    completion(false, std::nullopt);
-                if (self)
-                    Q_EMIT self->addFinished(false, {});
-            },
-            Qt::QueuedConnection);
+    auto finish = [completion](MyStoriesVM *model, bool success, const std::optional<Story> &copy) {
+        report(
+            model, [&] { if (completion) completion(success, copy); },
+            [&](MyStoriesVM *m) { Q_EMIT m->addFinished(success, copy ? codec::toVariantMap(*copy) : QVariantMap()); });
     };
+    auto refuse = [finish](MyStoriesVM *model) { finish(model, false, std::nullopt); };
     if (!checkInputs(addLabel, user, child))
-        return fail();
+        return later(refuse);
     // A library story's id becomes the copy's parentStoryId; a given id becomes the copy's.
     if ((storyId && storyId->isEmpty()) || (!isCustomStory && !isPresent(story.id))) {
         refuseMissingStoryId(addLabel);
-        return fail();
+        return later(refuse);
     }
 
+    // Everything the transaction uses is fixed here, so every run stages the same write.
     const QString accountId = *user.id;
     const QString childId = *child.id;
     const cloud::Timestamp moment = cloud::Timestamp::now();
@@ -257,6 +273,7 @@ void MyStoriesVM::addPublicStoryToMyStories(const Story &story, const std::optio
         std::optional<QList<Story>> stories = readStories(transaction, document, callerStories, error);
         if (!stories)
             return {};
+        // After the last stored story, whatever the largest order.
         const qint64 lastOrder = stories->isEmpty() ? 0 : stories->constLast().order.value_or(0);
 
         Story copy = story;
@@ -275,50 +292,30 @@ void MyStoriesVM::addPublicStoryToMyStories(const Story &story, const std::optio
 
     runTransaction(
         addLabel, std::move(body),
-        [completion](const std::any &result, MyStoriesVM *self) {
+        [finish](const std::any &result, MyStoriesVM *model) {
             const Story *stored = std::any_cast<Story>(&result);
-            const std::optional<Story> copy = stored ? std::optional<Story>(*stored) : std::nullopt;
-            if (!self)
-                return;
-            QPointer<MyStoriesVM> guard(self);
-            self->setIsLoading(false);
-            if (completion)
-                completion(true, copy);
-            if (guard)
-                Q_EMIT guard->addFinished(true, copy ? codec::toVariantMap(*copy) : QVariantMap());
+            if (model)
+                model->setIsLoading(false);
+            finish(model, true, stored ? std::optional<Story>(*stored) : std::nullopt);
         },
-        [completion](MyStoriesVM *self) {
-            if (!self)
-                return;
-            QPointer<MyStoriesVM> guard(self);
-            if (completion)
-                completion(false, std::nullopt);
-            if (guard)
-                Q_EMIT guard->addFinished(false, {});
-        });
+        refuse);
 }
 
 void MyStoriesVM::updateAudioOfStory(const Story &story, const QString &audioURL,
                                      const std::optional<StoryGroup> &currentStories, const UserAccount &user,
                                      const ChildAccount &child, Completion completion)
 {
-    auto fail = [this, completion] {
-        QPointer<MyStoriesVM> self(this);
-        QMetaObject::invokeMethod(
-            this,
-            [self, completion] {
-                if (completion)
-                    completion(false);
-                if (self)
-                    Q_EMIT self->updateAudioFinished(false);
-            },
-            Qt::QueuedConnection);
+    auto finish = [completion](MyStoriesVM *model, bool success) {
+        report(
+            model, [&] { if (completion) completion(success); },
+            [&](MyStoriesVM *m) { Q_EMIT m->updateAudioFinished(success); });
     };
+    auto refuse = [finish](MyStoriesVM *model) { finish(model, false); };
     if (!checkInputs(updateAudioLabel, user, child))
-        return fail();
+        return later(refuse);
     if (!isPresent(story.id)) {
         refuseMissingStoryId(updateAudioLabel);
-        return fail();
+        return later(refuse);
     }
 
     const QString accountId = *user.id;
@@ -346,44 +343,31 @@ void MyStoriesVM::updateAudioOfStory(const Story &story, const QString &audioURL
         return {};
     };
 
-    auto finish = [completion](bool success, MyStoriesVM *self) {
-        if (!self)
-            return;
-        QPointer<MyStoriesVM> guard(self);
-        if (success)
-            self->setIsLoading(false);
-        if (completion)
-            completion(success);
-        if (guard)
-            Q_EMIT guard->updateAudioFinished(success);
-    };
     runTransaction(
         updateAudioLabel, std::move(body),
-        [finish](const std::any &, MyStoriesVM *self) { finish(true, self); },
-        [finish](MyStoriesVM *self) { finish(false, self); });
+        [finish](const std::any &, MyStoriesVM *model) {
+            if (model)
+                model->setIsLoading(false);
+            finish(model, true);
+        },
+        refuse);
 }
 
 void MyStoriesVM::removeStoryFromMyStories(const Story &story, const std::optional<StoryGroup> &currentStories,
                                            const UserAccount &user, const ChildAccount &child,
                                            Completion completion)
 {
-    auto fail = [this, completion] {
-        QPointer<MyStoriesVM> self(this);
-        QMetaObject::invokeMethod(
-            this,
-            [self, completion] {
-                if (completion)
-                    completion(false);
-                if (self)
-                    Q_EMIT self->removeFinished(false);
-            },
-            Qt::QueuedConnection);
+    auto finish = [completion](MyStoriesVM *model, bool success) {
+        report(
+            model, [&] { if (completion) completion(success); },
+            [&](MyStoriesVM *m) { Q_EMIT m->removeFinished(success); });
     };
+    auto refuse = [finish](MyStoriesVM *model) { finish(model, false); };
     if (!checkInputs(removeLabel, user, child))
-        return fail();
+        return later(refuse);
     if (!isPresent(story.id)) {
         refuseMissingStoryId(removeLabel);
-        return fail();
+        return later(refuse);
     }
 
     const QString accountId = *user.id;
@@ -405,6 +389,7 @@ void MyStoriesVM::removeStoryFromMyStories(const Story &story, const std::option
         QList<Story> kept;
         QStringList files;
         for (const Story &stored : std::as_const(*stories)) {
+            // The story itself, and the child's copies of it when it is a library story.
             const bool isCopyForChild = stored.parentStoryId == wantedId && stored.childId == childId;
             if (!hasId(stored, wantedId) && !isCopyForChild) {
                 kept.append(stored);
@@ -423,31 +408,18 @@ void MyStoriesVM::removeStoryFromMyStories(const Story &story, const std::option
 
     runTransaction(
         removeLabel, std::move(body),
-        [completion](const std::any &result, MyStoriesVM *self) {
-            // The deletions run on whether or not the model is still there.
+        [finish](const std::any &result, MyStoriesVM *model) {
+            // The deletions run on whether or not the model is still there; nobody waits.
             if (const QStringList *files = std::any_cast<QStringList>(&result)) {
                 cloud::Storage *storage = FirebaseManager::shared()->storage();
                 for (const QString &address : *files)
                     deleteStorageFile(storage, address);
             }
-            if (!self)
-                return;
-            QPointer<MyStoriesVM> guard(self);
-            self->setIsLoading(false);
-            if (completion)
-                completion(true);
-            if (guard)
-                Q_EMIT guard->removeFinished(true);
+            if (model)
+                model->setIsLoading(false);
+            finish(model, true);
         },
-        [completion](MyStoriesVM *self) {
-            if (!self)
-                return;
-            QPointer<MyStoriesVM> guard(self);
-            if (completion)
-                completion(false);
-            if (guard)
-                Q_EMIT guard->removeFinished(false);
-        });
+        refuse);
 }
 
 void MyStoriesVM::uploadStory(const Story &story, const std::optional<QString> &audioURL,
@@ -462,12 +434,9 @@ void MyStoriesVM::uploadStory(const Story &story, const std::optional<QString> &
 
     QPointer<MyStoriesVM> self(this);
     auto finish = [self, completion](const std::optional<QUrl> &storyURL) {
-        if (!self)
-            return;
-        if (completion)
-            completion(storyURL);
-        if (self)
-            Q_EMIT self->uploadFinished(storyURL.value_or(QUrl()));
+        report(
+            self.data(), [&] { if (completion) completion(storyURL); },
+            [&](MyStoriesVM *m) { Q_EMIT m->uploadFinished(storyURL.value_or(QUrl())); });
     };
 
     // The web site fetches the cover and the narration itself: files kept on this device
@@ -478,18 +447,11 @@ void MyStoriesVM::uploadStory(const Story &story, const std::optional<QString> &
                 << uploadLabel
                        + QStringLiteral(" - Failed: The story's cover image or narration is only stored on this "
                                         "device and can't be published");
-            QMetaObject::invokeMethod(this, [finish] { finish(std::nullopt); }, Qt::QueuedConnection);
-            return;
+            return later([finish](MyStoriesVM *) { finish(std::nullopt); });
         }
     }
 
-    QMetaObject::invokeMethod(
-        this,
-        [self] {
-            if (self)
-                self->setIsLoading(true);
-        },
-        Qt::QueuedConnection);
+    later([](MyStoriesVM *model) { model->setIsLoading(true); });
 
     QNetworkRequest request(m_uploadStoryURL);
     request.setTransferTimeout(60 * 1000);
@@ -524,15 +486,8 @@ void MyStoriesVM::uploadStory(const Story &story, const std::optional<QString> &
             }
         }
         finish(storyURL);
-        if (self) {
-            QMetaObject::invokeMethod(
-                self,
-                [self] {
-                    if (self)
-                        self->setIsLoading(false);
-                },
-                Qt::QueuedConnection);
-        }
+        if (self)
+            self->later([](MyStoriesVM *model) { model->setIsLoading(false); });
     });
 }
 

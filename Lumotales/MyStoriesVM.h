@@ -108,6 +108,8 @@ private:
                         std::function<void(const std::any &result, MyStoriesVM *self)> committed,
                         std::function<void(MyStoriesVM *self)> failed);
     void setIsLoading(bool value);
+    // Runs `work` on this model after the current call has returned; dropped if it goes.
+    void later(std::function<void(MyStoriesVM *)> work);
     void raiseAlert(const QString &title, const QString &message);
     // The checks before a transaction; false (with its line, alert and nothing else) when one
     // fails.

@@ -4,8 +4,13 @@
 #include "Models/RecordCodec.h"
 #include "Models/Records.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(LumotalesPlugin)
 
 using namespace testsupport;
 using cloud::Map;
@@ -328,7 +333,38 @@ private Q_SLOTS:
         QCOMPARE(first.value(QStringLiteral("order")).toLongLong(), 3);
         QVERIFY(!first.contains(QStringLiteral("imageURL")));
     }
+
+    void screensReachTheModels()
+    {
+        QVERIFY(writeDocument(db(), QStringLiteral("publicStories/publicStoryGroup"),
+                              groupDocument(Which::publicStories, 2, QStringLiteral("Moon"))));
+        ContentVM vm;
+        ContentVM::setInstance(&vm);
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQml\n"
+                          "import Lumotales\n"
+                          "QtObject {\n"
+                          "    property bool loading: ContentVM.isLoadingStories\n"
+                          "    property int count: ContentVM.publicStories.length\n"
+                          "    property string first: count > 0 ? ContentVM.publicStories[0].name : \"\"\n"
+                          "    property var saver: MyStoriesVM {}\n"
+                          "    property bool happy: typeof saver.alertType === \"number\"\n"
+                          "                         && saver.alertType === Enums.PopupAlertType.happy\n"
+                          "    Component.onCompleted: ContentVM.listenPublicStories()\n"
+                          "}\n",
+                          QUrl(QStringLiteral("inline.qml")));
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        QVERIFY(root->property("loading").toBool());
+        QTRY_COMPARE(root->property("count").toInt(), 2);
+        QVERIFY(!root->property("loading").toBool());
+        QCOMPARE(root->property("first").toString(), QStringLiteral("Moon"));
+        QVERIFY(root->property("happy").toBool());
+        root.reset();
+        ContentVM::setInstance(nullptr);
+    }
 };
 
-QTEST_GUILESS_MAIN(TestContentVM)
+QTEST_MAIN(TestContentVM)
 #include "tst_contentvm.moc"
