@@ -130,10 +130,31 @@ qint64 codeLifetimeMsecs(Op operation)
     return operation == Op::verifyEmail ? qint64(3) * 24 * 3600 * 1000 : qint64(3600) * 1000;
 }
 
+// Callers may pass no completion.
+AuthResultCallback orNothing(AuthResultCallback c)
+{
+    return c ? c : [](const auto &, const auto &) {};
+}
+AuthErrorCallback orNothing(AuthErrorCallback c)
+{
+    return c ? c : [](const auto &) {};
+}
+
 void wipe(QByteArray &bytes)
 {
     if (!bytes.isEmpty())
         sodium_memzero(bytes.data(), size_t(bytes.size()));
+}
+
+// A salted Argon2id hash in libsodium's string form (algorithm, cost and salt included).
+QByteArray hashSecret(const QByteArray &secret, bool minimumCost)
+{
+    char out[crypto_pwhash_STRBYTES];
+    const auto ops = minimumCost ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
+    const auto mem = minimumCost ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
+    if (crypto_pwhash_str_alg(out, secret.constData(), quint64(secret.size()), ops, mem, crypto_pwhash_ALG_ARGON2ID13) != 0)
+        return {};
+    return QByteArray(out);
 }
 
 } // namespace
@@ -198,13 +219,9 @@ void EmbeddedAuth::post(std::function<void()> work)
 void EmbeddedAuth::hashPassword(const QString &password, std::function<void(QByteArray)> done)
 {
     QByteArray secret = password.toUtf8();
-    m_pool.start([this, secret, done = std::move(done)]() mutable {
-        char out[crypto_pwhash_STRBYTES];
-        QByteArray hash;
-        if (crypto_pwhash_str(out, secret.constData(), quint64(secret.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                              crypto_pwhash_MEMLIMIT_INTERACTIVE)
-            == 0)
-            hash = QByteArray(out);
+    const bool minimum = m_minimumHashCost;
+    m_pool.start([this, secret, minimum, done = std::move(done)]() mutable {
+        const QByteArray hash = hashSecret(secret, minimum);
         wipe(secret);
         QMetaObject::invokeMethod(this, [done = std::move(done), hash] { done(hash); }, Qt::QueuedConnection);
     });
@@ -349,7 +366,7 @@ bool EmbeddedAuth::isRecentLogin() const
 
 void EmbeddedAuth::createUser(const QString &email, const QString &password, AuthResultCallback completion)
 {
-    post([this, email, password, completion = std::move(completion)] {
+    post([this, email, password, completion = orNothing(std::move(completion))] {
         if (!isValidEmail(email))
             return completion(std::nullopt, invalidEmail());
         if (!isStrongEnough(password))
@@ -389,7 +406,7 @@ void EmbeddedAuth::createUser(const QString &email, const QString &password, Aut
 
 void EmbeddedAuth::signIn(const QString &email, const QString &password, AuthResultCallback completion)
 {
-    post([this, email, password, completion = std::move(completion)] {
+    post([this, email, password, completion = orNothing(std::move(completion))] {
         if (!isValidEmail(email))
             return completion(std::nullopt, invalidEmail());
         Error error;
@@ -416,7 +433,7 @@ void EmbeddedAuth::signIn(const AuthCredential &credential, AuthResultCallback c
 {
     if (credential.providerID == u"password")
         return signIn(credential.email, credential.password, std::move(completion));
-    post([credential, completion = std::move(completion)] {
+    post([credential, completion = orNothing(std::move(completion))] {
         completion(std::nullopt, providerNotAvailable(credential.providerID));
     });
 }
@@ -429,7 +446,7 @@ std::optional<Error> EmbeddedAuth::signOut()
 
 void EmbeddedAuth::sendPasswordReset(const QString &email, AuthErrorCallback completion)
 {
-    post([this, email, completion = std::move(completion)] {
+    post([this, email, completion = orNothing(std::move(completion))] {
         if (!isValidEmail(email))
             return completion(invalidEmail());
         Error error;
@@ -442,7 +459,7 @@ void EmbeddedAuth::sendPasswordReset(const QString &email, AuthErrorCallback com
 
 void EmbeddedAuth::reload(const User &user, AuthErrorCallback completion)
 {
-    post([this, user, completion = std::move(completion)] {
+    post([this, user, completion = orNothing(std::move(completion))] {
         Error error;
         const std::optional<Account> account = requireSession(user, &error);
         if (!account)
@@ -458,7 +475,7 @@ void EmbeddedAuth::reload(const User &user, AuthErrorCallback completion)
 
 void EmbeddedAuth::sendEmailVerification(const User &user, AuthErrorCallback completion)
 {
-    post([this, user, completion = std::move(completion)] {
+    post([this, user, completion = orNothing(std::move(completion))] {
         Error error;
         const std::optional<Account> account = requireSession(user, &error);
         if (!account)
@@ -472,7 +489,7 @@ void EmbeddedAuth::sendEmailVerification(const User &user, AuthErrorCallback com
 void EmbeddedAuth::sendEmailVerificationBeforeUpdatingEmail(const User &user, const QString &newEmail,
                                                             AuthErrorCallback completion)
 {
-    post([this, user, newEmail, completion = std::move(completion)] {
+    post([this, user, newEmail, completion = orNothing(std::move(completion))] {
         Error error;
         const std::optional<Account> account = requireSession(user, &error);
         if (!account)
@@ -491,7 +508,7 @@ void EmbeddedAuth::sendEmailVerificationBeforeUpdatingEmail(const User &user, co
 
 void EmbeddedAuth::reauthenticate(const User &user, const AuthCredential &credential, AuthResultCallback completion)
 {
-    post([this, user, credential, completion = std::move(completion)] {
+    post([this, user, credential, completion = orNothing(std::move(completion))] {
         Error error;
         const std::optional<Account> account = requireSession(user, &error);
         if (!account)
@@ -520,7 +537,7 @@ void EmbeddedAuth::reauthenticate(const User &user, const AuthCredential &creden
 
 void EmbeddedAuth::updatePassword(const User &user, const QString &newPassword, AuthErrorCallback completion)
 {
-    post([this, user, newPassword, completion = std::move(completion)] {
+    post([this, user, newPassword, completion = orNothing(std::move(completion))] {
         Error error;
         const std::optional<Account> account = requireSession(user, &error);
         if (!account)
@@ -553,7 +570,7 @@ void EmbeddedAuth::updatePassword(const User &user, const QString &newPassword, 
 
 void EmbeddedAuth::deleteUser(const User &user, AuthErrorCallback completion)
 {
-    post([this, user, completion = std::move(completion)] {
+    post([this, user, completion = orNothing(std::move(completion))] {
         Error error;
         const std::optional<Account> account = requireSession(user, &error);
         if (!account)
@@ -751,12 +768,9 @@ bool EmbeddedAuth::confirmPasswordReset(const QString &code, const QString &newP
         return false;
     }
     QByteArray secret = newPassword.toUtf8();
-    char out[crypto_pwhash_STRBYTES];
-    const bool hashed = crypto_pwhash_str(out, secret.constData(), quint64(secret.size()),
-                                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
-                        == 0;
+    const QByteArray hash = hashSecret(secret, m_minimumHashCost);
     wipe(secret);
-    if (!hashed) {
+    if (hash.isEmpty()) {
         *error = internalError(QStringLiteral("password hashing failed"));
         return false;
     }
@@ -770,7 +784,7 @@ bool EmbeddedAuth::confirmPasswordReset(const QString &code, const QString &newP
     const QString uid = owner.columnText(0);
     SqliteStatement change = m_db.prepare(
         "UPDATE accounts SET passwordHash = ?1, generation = generation + 1 WHERE uid = ?2");
-    change.bind(1, QByteArray(out)).bind(2, uid);
+    change.bind(1, hash).bind(2, uid);
     SqliteStatement used = m_db.prepare("DELETE FROM actionCodes WHERE uid = ?1 AND operation = ?2");
     used.bind(1, uid).bind(2, operationName(Op::passwordReset));
     if (!change.exec() || !used.exec() || !tx.commit()) {

@@ -59,6 +59,10 @@ public:
     // re-authentication at most this long ago.
     static constexpr qint64 recentLoginMsecs = 5 * 60 * 1000;
 
+    // Tests only: Argon2id at libsodium's minimum cost, so a suite can create many accounts
+    // quickly. Hashes stay salted Argon2id and verify the same way.
+    void useMinimumHashCostForTests() { m_minimumHashCost = true; }
+
     static bool isValidEmail(const QString &email);
     static bool isStrongEnough(const QString &password);
 
@@ -102,6 +106,7 @@ private:
     std::optional<User> m_user;
     qint64 m_sessionGeneration = 0;
     qint64 m_authTime = 0;
+    bool m_minimumHashCost = false;
     QThreadPool m_pool;
 };
 

@@ -1,6 +1,8 @@
 #include "SqliteDb.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
@@ -115,6 +117,7 @@ SqliteDb::~SqliteDb()
 bool SqliteDb::open(const QString &fileName)
 {
     close();
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
     const QByteArray path = QFile::encodeName(fileName);
     const int rc = sqlite3_open_v2(path.constData(), &m_db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
