@@ -1,0 +1,266 @@
+#pragma once
+
+// Fixtures for the content view-model tests: the embedded backend in a temporary folder
+// behind a Firestore that counts listener registrations and records what each transaction
+// run stages, path updates for the scripted monitor, and a capture of the data console lines.
+
+#include "ScriptedPathMonitor.h"
+#include "Services/FirebaseManager.h"
+#include "Services/NetworkMonitor.h"
+#include "platform/cloud/embedded/EmbeddedBackend.h"
+#include "platform/cloud/embedded/EmbeddedFirestore.h"
+#include "platform/cloud/embedded/EmbeddedStorage.h"
+
+#include <QDir>
+#include <QList>
+#include <QLoggingCategory>
+#include <QMutex>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace testsupport {
+
+// Delivers a path update to the scripted monitor created last (the model's; the test has
+// called ScriptedPathMonitor::install()) and waits until the model's NetworkMonitor has
+// published it.
+inline bool deliverPath(const NetworkMonitor *monitor, bool online)
+{
+    ScriptedPathMonitor *scripted = ScriptedPathMonitor::latest();
+    if (!scripted)
+        return false;
+    scripted->deliver(online ? PathMonitor::Status::satisfied : PathMonitor::Status::unsatisfied);
+    return QTest::qWaitFor([&] { return monitor->isConnected() == online; }, 5000);
+}
+
+// The console lines of one logging category, in order.
+class ConsoleCapture
+{
+public:
+    explicit ConsoleCapture(const char *category = "lumotales.data")
+    {
+        s_category = category;
+        s_lines.clear();
+        m_previous = qInstallMessageHandler(&ConsoleCapture::handle);
+    }
+    ~ConsoleCapture() { qInstallMessageHandler(m_previous); }
+
+    static QStringList lines()
+    {
+        QMutexLocker lock(&s_mutex);
+        return s_lines;
+    }
+    static void clear()
+    {
+        QMutexLocker lock(&s_mutex);
+        s_lines.clear();
+    }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext &context, const QString &message)
+    {
+        if (context.category && qstrcmp(context.category, s_category) == 0) {
+            QMutexLocker lock(&s_mutex);
+            s_lines.append(message);
+        }
+    }
+
+    static inline const char *s_category = nullptr;
+    static inline QStringList s_lines;
+    static inline QMutex s_mutex;
+    QtMessageHandler m_previous = nullptr;
+};
+
+// One write staged by a transaction run.
+struct StagedWrite
+{
+    QString path;
+    cloud::Map data;
+    friend bool operator==(const StagedWrite &, const StagedWrite &) = default;
+};
+
+// Passes everything to the embedded database; counts live listener registrations, records
+// the writes each transaction run stages, and can make transaction reads fail.
+class ObservedFirestore : public cloud::Firestore
+{
+public:
+    explicit ObservedFirestore(std::unique_ptr<cloud::embedded::EmbeddedFirestore> inner)
+        : m_inner(std::move(inner))
+    {
+    }
+
+    cloud::embedded::EmbeddedFirestore *inner() const { return m_inner.get(); }
+    int liveListeners() const { return *m_live; }
+    int registrations() const { return m_registrations; }
+    // One entry per run of a transaction body, in order.
+    QList<QList<StagedWrite>> transactionRuns() const { return *m_runs; }
+    void failTransactionReads(std::optional<cloud::Error> error) { *m_readError = std::move(error); }
+
+    void runTransaction(cloud::TransactionBody body, cloud::TransactionCompletion completion) override
+    {
+        auto runs = m_runs;
+        auto readError = m_readError;
+        m_inner->runTransaction(
+            [body = std::move(body), runs, readError](cloud::Transaction &transaction,
+                                                      std::optional<cloud::Error> &error) {
+                runs->append(QList<StagedWrite>());
+                Recording recording(transaction, runs->last(), *readError);
+                return body(recording, error);
+            },
+            std::move(completion));
+    }
+    void getDocument(const QString &path, cloud::SnapshotCallback completion) override
+    {
+        m_inner->getDocument(path, std::move(completion));
+    }
+    void setData(const QString &path, const cloud::Map &data, const cloud::SetOptions &options,
+                 cloud::ErrorCallback completion) override
+    {
+        m_inner->setData(path, data, options, std::move(completion));
+    }
+    void updateData(const QString &path, const cloud::Map &fields, cloud::ErrorCallback completion) override
+    {
+        m_inner->updateData(path, fields, std::move(completion));
+    }
+    void deleteDocument(const QString &path, cloud::ErrorCallback completion) override
+    {
+        m_inner->deleteDocument(path, std::move(completion));
+    }
+    QString addDocument(const QString &collectionPath, const cloud::Map &data, cloud::ErrorCallback completion) override
+    {
+        const QString id = m_inner->addDocument(collectionPath, data, std::move(completion));
+        m_added.append(collectionPath + u'/' + id);
+        return id;
+    }
+    // The paths of the documents added with generated ids, in order.
+    QStringList addedDocuments() const { return m_added; }
+    cloud::ListenerHandle addSnapshotListener(const QString &path, cloud::SnapshotCallback listener) override
+    {
+        ++m_registrations;
+        ++*m_live;
+        return std::make_shared<Counted>(m_inner->addSnapshotListener(path, std::move(listener)), m_live);
+    }
+
+private:
+    class Counted : public cloud::ListenerRegistration
+    {
+    public:
+        Counted(cloud::ListenerHandle inner, std::shared_ptr<int> live) : m_inner(std::move(inner)), m_live(std::move(live)) {}
+        void remove() override
+        {
+            if (m_removed)
+                return;
+            m_removed = true;
+            --*m_live;
+            m_inner->remove();
+        }
+
+    private:
+        cloud::ListenerHandle m_inner;
+        std::shared_ptr<int> m_live;
+        bool m_removed = false;
+    };
+
+    class Recording : public cloud::Transaction
+    {
+    public:
+        Recording(cloud::Transaction &inner, QList<StagedWrite> &writes, const std::optional<cloud::Error> &readError)
+            : m_inner(inner), m_writes(writes), m_readError(readError)
+        {
+        }
+        std::optional<cloud::DocumentSnapshot> getDocument(const cloud::DocumentReference &document,
+                                                           cloud::Error *error) override
+        {
+            if (m_readError) {
+                *error = *m_readError;
+                return std::nullopt;
+            }
+            return m_inner.getDocument(document, error);
+        }
+        void setData(const cloud::Map &data, const cloud::DocumentReference &document,
+                     const cloud::SetOptions &options) override
+        {
+            m_writes.append({document.path(), data});
+            m_inner.setData(data, document, options);
+        }
+
+    private:
+        cloud::Transaction &m_inner;
+        QList<StagedWrite> &m_writes;
+        const std::optional<cloud::Error> &m_readError;
+    };
+
+    std::unique_ptr<cloud::embedded::EmbeddedFirestore> m_inner;
+    std::shared_ptr<int> m_live = std::make_shared<int>(0);
+    int m_registrations = 0;
+    QStringList m_added;
+    std::shared_ptr<QList<QList<StagedWrite>>> m_runs = std::make_shared<QList<QList<StagedWrite>>>();
+    std::shared_ptr<std::optional<cloud::Error>> m_readError = std::make_shared<std::optional<cloud::Error>>();
+};
+
+// A fresh embedded backend in its own temporary folder, installed as the shared clients.
+class Backend
+{
+public:
+    Backend()
+    {
+        CloudClients clients = makeEmbeddedClients(m_dir.path());
+        m_embedded = qobject_cast<cloud::embedded::EmbeddedFirestore *>(clients.firestore.get());
+        m_storage = qobject_cast<cloud::embedded::EmbeddedStorage *>(clients.storage.get());
+        Q_ASSERT(m_embedded && m_storage);
+        clients.firestore.release();
+        auto observed = std::make_unique<ObservedFirestore>(std::unique_ptr<cloud::embedded::EmbeddedFirestore>(m_embedded));
+        m_firestore = observed.get();
+        clients.firestore = std::move(observed);
+        FirebaseManager::resetShared(std::move(clients));
+    }
+    ~Backend() { FirebaseManager::resetShared({}); }
+
+    QString path() const { return m_dir.path(); }
+    ObservedFirestore *firestore() const { return m_firestore; }
+    cloud::embedded::EmbeddedFirestore *embedded() const { return m_embedded; }
+    cloud::embedded::EmbeddedStorage *storage() const { return m_storage; }
+
+private:
+    QTemporaryDir m_dir;
+    ObservedFirestore *m_firestore = nullptr;
+    cloud::embedded::EmbeddedFirestore *m_embedded = nullptr;
+    cloud::embedded::EmbeddedStorage *m_storage = nullptr;
+};
+
+} // namespace testsupport
+
+namespace testsupport {
+
+// Writes a whole document and waits until it is stored; false when the write failed.
+inline bool writeDocument(cloud::Firestore *db, const QString &path, const cloud::Map &data)
+{
+    bool done = false;
+    bool ok = false;
+    db->document(path).setData(data, [&](const std::optional<cloud::Error> &error) {
+        done = true;
+        ok = !error;
+    });
+    if (!QTest::qWaitFor([&] { return done; }, 5000))
+        return false;
+    return ok;
+}
+
+// The stored document, or none when it does not exist (or could not be read).
+inline std::optional<cloud::DocumentSnapshot> readDocument(cloud::Firestore *db, const QString &path)
+{
+    bool done = false;
+    std::optional<cloud::DocumentSnapshot> result;
+    db->document(path).getDocument(
+        [&](const std::optional<cloud::DocumentSnapshot> &snapshot, const std::optional<cloud::Error> &error) {
+            done = true;
+            if (!error && snapshot && snapshot->exists)
+                result = snapshot;
+        });
+    (void)QTest::qWaitFor([&] { return done; }, 5000);
+    return result;
+}
+
+} // namespace testsupport
