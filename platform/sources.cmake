@@ -6,3 +6,6 @@ target_sources(lumotales_core PRIVATE
     ${_platform}/cloud/Value.h ${_platform}/cloud/Value.cpp
 )
 target_include_directories(lumotales_core PRIVATE ${_platform} ${_platform}/cloud)
+target_sources(lumotales_core PRIVATE
+    ${_platform}/SignInProviders.h ${_platform}/SignInProviders.cpp
+)
