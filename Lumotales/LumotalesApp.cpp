@@ -1,12 +1,22 @@
 #include "LumotalesApp.h"
 
 #include "platform/AppPaths.h"
+#include "platform/cloud/embedded/EmbeddedAuth.h"
+#include "platform/cloud/embedded/EmbeddedBackend.h"
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QTextStream>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include <termios.h>
+#include <unistd.h>
 
 LumotalesApp *LumotalesApp::s_instance = nullptr;
 
@@ -27,7 +37,7 @@ LumotalesApp *LumotalesApp::instance()
     return s_instance;
 }
 
-void LumotalesApp::applyOptions(const QStringList &arguments)
+LumotalesApp::LaunchOptions LumotalesApp::applyOptions(const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Bedtime stories for your children."));
@@ -35,9 +45,95 @@ void LumotalesApp::applyOptions(const QStringList &arguments)
     QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("Keep the app's data in <dir>."),
                                QStringLiteral("dir"));
     parser.addOption(dataDir);
+    QCommandLineOption actionCode(QStringLiteral("apply-action-code"),
+                                  QStringLiteral("Apply the action code of a mail in the outbox of the app's local "
+                                                 "account service (verify an email address, change it, or reset "
+                                                 "the password), then exit."),
+                                  QStringLiteral("code"));
+    parser.addOption(actionCode);
     parser.process(arguments);
     if (parser.isSet(dataDir))
         AppPaths::setDataDir(parser.value(dataDir));
+    return LaunchOptions{parser.value(actionCode)};
+}
+
+std::optional<int> LumotalesApp::runCommandLineAction(int &argc, char **argv)
+{
+    bool wanted = false;
+    for (int i = 1; i < argc; ++i)
+        wanted = wanted || QByteArray(argv[i]).startsWith("--apply-action-code");
+    if (!wanted)
+        return std::nullopt;
+    // No window: a plain core application, so it runs on a terminal without a display.
+    QCoreApplication core(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Lumotales"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Lumotales"));
+    const LaunchOptions options = applyOptions(core.arguments());
+    QTextStream out(stdout);
+    return applyActionCode(options.actionCode, out, readSecretFromTerminal);
+}
+
+int LumotalesApp::applyActionCode(const QString &code, QTextStream &out, const SecretReader &readSecret)
+{
+    using cloud::embedded::EmbeddedAuth;
+    const QString dataDir = AppPaths::dataDir();
+    EmbeddedAuth auth(cloud::embedded::accountsFile(dataDir), cloud::embedded::outboxFolder(dataDir));
+    cloud::Error error;
+    const std::optional<EmbeddedAuth::ActionCodeInfo> info = auth.checkActionCode(code, &error);
+    if (!info) {
+        out << "The code was not applied: " << error.localizedDescription << Qt::endl;
+        return 1;
+    }
+    switch (info->operation) {
+    case EmbeddedAuth::ActionCodeInfo::Operation::verifyEmail:
+        if (!auth.applyActionCode(code, &error))
+            break;
+        out << "Verified the email address " << info->email << "." << Qt::endl;
+        return 0;
+    case EmbeddedAuth::ActionCodeInfo::Operation::verifyAndChangeEmail:
+        if (!auth.applyActionCode(code, &error))
+            break;
+        out << "Changed the account's email address from " << info->email << " to " << info->newEmail
+            << ". Sign in again with the new address." << Qt::endl;
+        return 0;
+    case EmbeddedAuth::ActionCodeInfo::Operation::passwordReset: {
+        out << "Choose a new password for " << info->email << "." << Qt::endl;
+        const QString password = readSecret(QStringLiteral("New password: "));
+        const QString repeated = readSecret(QStringLiteral("Repeat the new password: "));
+        if (password != repeated) {
+            out << "The passwords do not match; nothing was changed." << Qt::endl;
+            return 1;
+        }
+        if (!auth.confirmPasswordReset(code, password, &error))
+            break;
+        out << "Changed the password of " << info->email << ". Sign in with the new password." << Qt::endl;
+        return 0;
+    }
+    }
+    out << "The code was not applied: " << error.localizedDescription << Qt::endl;
+    return 1;
+}
+
+QString LumotalesApp::readSecretFromTerminal(const QString &prompt)
+{
+    std::fputs(prompt.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+    termios saved{};
+    const bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (terminal) {
+        termios silent = saved;
+        silent.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
+    }
+    std::string line;
+    std::getline(std::cin, line);
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        std::fputs("\n", stderr);
+    }
+    QString secret = QString::fromLocal8Bit(line.data(), qsizetype(line.size()));
+    std::fill(line.begin(), line.end(), '\0');
+    return secret;
 }
 
 void LumotalesApp::loadFonts()

@@ -3,6 +3,11 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
+class QTextStream;
+
 class QGuiApplication;
 class QQmlApplicationEngine;
 
@@ -17,8 +22,24 @@ public:
 
     static LumotalesApp *instance();
 
-    // Applies the command-line options that choose the data folder.
-    static void applyOptions(const QStringList &arguments);
+    struct LaunchOptions
+    {
+        QString actionCode; // --apply-action-code CODE
+    };
+    // Applies the command-line options that choose the data folder and returns the rest.
+    static LaunchOptions applyOptions(const QStringList &arguments);
+
+    // Runs a command-line action instead of the window when the arguments ask for one
+    // (--apply-action-code CODE); its exit code, or none to start the app.
+    static std::optional<int> runCommandLineAction(int &argc, char **argv);
+
+    // Applies an action code from a mail of the embedded backend in the data folder:
+    // completes a verification, an e-mail change or a password reset (asking for the new
+    // password through `readSecret`). Writes what it did to `out`; returns the exit code.
+    using SecretReader = std::function<QString(const QString &prompt)>;
+    static int applyActionCode(const QString &code, QTextStream &out, const SecretReader &readSecret);
+    // Reads a line from the terminal without echo.
+    static QString readSecretFromTerminal(const QString &prompt);
     // Registers the bundled fonts with the font database and sets the app font.
     static void loadFonts();
 

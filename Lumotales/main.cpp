@@ -8,6 +8,9 @@ Q_IMPORT_QML_PLUGIN(LumotalesPlugin)
 
 int main(int argc, char *argv[])
 {
+    if (const std::optional<int> exitCode = LumotalesApp::runCommandLineAction(argc, argv))
+        return *exitCode;
+
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Lumotales"));
     QGuiApplication::setOrganizationName(QStringLiteral("Lumotales"));

@@ -2,8 +2,23 @@
 set(_platform ${CMAKE_CURRENT_LIST_DIR})
 target_sources(lumotales_core PRIVATE
     ${_platform}/AppPaths.h ${_platform}/AppPaths.cpp
+    ${_platform}/PathMonitor.h ${_platform}/PathMonitor.cpp
     ${_platform}/UserDefaults.h ${_platform}/UserDefaults.cpp
+    ${_platform}/cloud/Analytics.h
+    ${_platform}/cloud/Auth.h
+    ${_platform}/cloud/CloudClients.h
+    ${_platform}/cloud/CloudError.h
+    ${_platform}/cloud/Firestore.h
+    ${_platform}/cloud/ServiceConfig.h ${_platform}/cloud/ServiceConfig.cpp
+    ${_platform}/cloud/Storage.h
     ${_platform}/cloud/Value.h ${_platform}/cloud/Value.cpp
+    ${_platform}/cloud/embedded/DocumentJson.h ${_platform}/cloud/embedded/DocumentJson.cpp
+    ${_platform}/cloud/embedded/EmbeddedAnalytics.h ${_platform}/cloud/embedded/EmbeddedAnalytics.cpp
+    ${_platform}/cloud/embedded/EmbeddedAuth.h ${_platform}/cloud/embedded/EmbeddedAuth.cpp
+    ${_platform}/cloud/embedded/EmbeddedBackend.h ${_platform}/cloud/embedded/EmbeddedBackend.cpp
+    ${_platform}/cloud/embedded/EmbeddedFirestore.h ${_platform}/cloud/embedded/EmbeddedFirestore.cpp
+    ${_platform}/cloud/embedded/EmbeddedStorage.h ${_platform}/cloud/embedded/EmbeddedStorage.cpp
+    ${_platform}/cloud/embedded/SqliteDb.h ${_platform}/cloud/embedded/SqliteDb.cpp
 )
 target_include_directories(lumotales_core PRIVATE ${_platform} ${_platform}/cloud)
 target_sources(lumotales_core PRIVATE

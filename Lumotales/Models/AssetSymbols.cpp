@@ -80,25 +80,25 @@ LUMO_COLOR(textYellow)
 
 QColor ColorResource::color() const
 {
-    // Night-sky palette of the catalogue.
+    // Night-sky palette of the artwork: indigo surfaces, warm yellow accents, soft lavender.
     static const QHash<QString, QColor> values{
-        {QStringLiteral("bottomCardG1"), QColor(0x2A, 0x2F, 0x6E)},
-        {QStringLiteral("bottomCardG2"), QColor(0x14, 0x17, 0x3F)},
-        {QStringLiteral("buttonBlueG1"), QColor(0x5B, 0x8D, 0xEF)},
-        {QStringLiteral("buttonBlueG2"), QColor(0x3A, 0x4F, 0xC9)},
-        {QStringLiteral("buttonGoogleG1"), QColor(0xF4, 0xF6, 0xFB)},
-        {QStringLiteral("buttonGoogleG2"), QColor(0xD7, 0xDE, 0xEE)},
+        {QStringLiteral("bottomCardG1"), QColor(0x2A, 0x2E, 0x78)},
+        {QStringLiteral("bottomCardG2"), QColor(0x13, 0x15, 0x4A)},
+        {QStringLiteral("buttonBlueG1"), QColor(0x6C, 0x7C, 0xF0)},
+        {QStringLiteral("buttonBlueG2"), QColor(0x43, 0x47, 0xC4)},
+        {QStringLiteral("buttonGoogleG1"), QColor(0xFF, 0xFF, 0xFF)},
+        {QStringLiteral("buttonGoogleG2"), QColor(0xDC, 0xD5, 0xFA)},
         {QStringLiteral("buttonPlay"), QColor(0xF7, 0xA8, 0x3B)},
-        {QStringLiteral("buttonRedG1"), QColor(0xF2, 0x6D, 0x7D)},
-        {QStringLiteral("buttonRedG2"), QColor(0xC9, 0x3A, 0x5A)},
+        {QStringLiteral("buttonRedG1"), QColor(0xF2, 0x7A, 0x8C)},
+        {QStringLiteral("buttonRedG2"), QColor(0xC9, 0x3F, 0x62)},
         {QStringLiteral("pageIndicator"), QColor(0xFF, 0xD8, 0x6B)},
-        {QStringLiteral("popupCardG1"), QColor(0x3B, 0x3F, 0x8C)},
-        {QStringLiteral("popupCardG2"), QColor(0x1E, 0x21, 0x57)},
+        {QStringLiteral("popupCardG1"), QColor(0x3E, 0x41, 0x96)},
+        {QStringLiteral("popupCardG2"), QColor(0x1C, 0x1F, 0x5C)},
         {QStringLiteral("seek"), QColor(0xFF, 0xC9, 0x4D)},
         {QStringLiteral("tabbarG1"), QColor(0x26, 0x2A, 0x66)},
         {QStringLiteral("tabbarG2"), QColor(0x12, 0x14, 0x3A)},
-        {QStringLiteral("textDarkBlue"), QColor(0x1A, 0x1D, 0x4E)},
-        {QStringLiteral("textGray"), QColor(0xB8, 0xBC, 0xD9)},
+        {QStringLiteral("textDarkBlue"), QColor(0x1C, 0x1F, 0x5A)},
+        {QStringLiteral("textGray"), QColor(0xB9, 0xB6, 0xDD)},
         {QStringLiteral("textYellow"), QColor(0xFF, 0xD8, 0x6B)},
     };
     return values.value(m_name);

@@ -1,23 +1,8 @@
 #pragma once
 
-#include "platform/cloud/Analytics.h"
-#include "platform/cloud/Auth.h"
-#include "platform/cloud/Firestore.h"
-#include "platform/cloud/Storage.h"
+#include "platform/cloud/CloudClients.h"
 
 #include <QObject>
-
-#include <functional>
-#include <memory>
-
-// The cloud clients of one configuration.
-struct CloudClients
-{
-    std::unique_ptr<cloud::Auth> auth;
-    std::unique_ptr<cloud::Storage> storage;
-    std::unique_ptr<cloud::Firestore> firestore;
-    std::unique_ptr<cloud::Analytics> analytics;
-};
 
 // The process-wide holder of the cloud clients. Its creation, on first access, configures
 // the cloud services once from the service configuration among the app's resources.
@@ -37,8 +22,16 @@ public:
     // folder, or scripted clients). Call before any view model uses the clients.
     static void resetShared(CloudClients clients);
 
+    // How often the cloud services were configured from the service configuration (once).
+    static int configurationCount();
+
+    // Where the configuration and the sample library sit among the app's resources.
+    static QString serviceConfigurationFile();
+    static QString sampleLibraryFolder();
+
 private:
     explicit FirebaseManager(CloudClients clients);
+    static void releaseClients();
 
     CloudClients m_clients;
 };

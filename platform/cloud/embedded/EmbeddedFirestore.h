@@ -1,0 +1,113 @@
+#pragma once
+
+// The document database of the embedded backend: one SQLite file, one row per document
+// path with its fields as typed JSON and a version that every commit raises.
+//
+// All work runs on the thread the object lives in (the main thread), queued behind the
+// call that asked for it. Listeners hear about every commit of this connection at once
+// and about commits of other connections (other processes) through PRAGMA data_version,
+// polled while any listener is registered.
+
+#include "SqliteDb.h"
+#include "platform/cloud/Firestore.h"
+
+#include <QHash>
+#include <QTimer>
+
+#include <functional>
+
+namespace cloud::embedded {
+
+class EmbeddedFirestore : public Firestore
+{
+    Q_OBJECT
+
+public:
+    // Opens (creating) the database file. On failure every operation answers with an
+    // Unavailable error.
+    explicit EmbeddedFirestore(const QString &databaseFile, QObject *parent = nullptr);
+    ~EmbeddedFirestore() override;
+
+    bool isOpen() const { return m_db.isOpen(); }
+    qint64 documentCount();
+
+    void runTransaction(TransactionBody body, TransactionCompletion completion) override;
+    void getDocument(const QString &path, SnapshotCallback completion) override;
+    void setData(const QString &path, const Map &data, const SetOptions &options, ErrorCallback completion) override;
+    void updateData(const QString &path, const Map &fields, ErrorCallback completion) override;
+    void deleteDocument(const QString &path, ErrorCallback completion) override;
+    QString addDocument(const QString &collectionPath, const Map &data, ErrorCallback completion) override;
+    ListenerHandle addSnapshotListener(const QString &path, SnapshotCallback listener) override;
+
+    // Test hooks.
+    // Runs between a transaction body and its commit, with the attempt number (1, 2, ...).
+    // A hook that commits a change to a document the body read makes the body run again.
+    using BeforeCommitHook = std::function<void(int attempt)>;
+    void setBeforeCommitHook(BeforeCommitHook hook) { m_beforeCommitHook = std::move(hook); }
+    // Makes operations fail: asked before each one with its kind and document path; an
+    // error returned is what the operation answers (a listener gets it in place of the
+    // snapshot of its next answer).
+    enum class Operation { Get, Write, Delete, Transaction, Listen };
+    using FaultInjector = std::function<std::optional<Error>(Operation operation, const QString &path)>;
+    void setFaultInjector(FaultInjector injector) { m_faultInjector = std::move(injector); }
+    // How often other connections' commits are looked for (default 50 ms).
+    void setPollInterval(int milliseconds) { m_pollTimer.setInterval(milliseconds); }
+
+    static constexpr int maxTransactionAttempts = 5;
+
+private:
+    struct Stored
+    {
+        bool exists = false;
+        qint64 version = 0;
+        Map data;
+    };
+    struct Listener
+    {
+        QString path;
+        SnapshotCallback callback;
+        qint64 deliveredVersion = -1; // -1: nothing delivered yet
+    };
+    class Registration;
+    class Tx;
+    friend class Tx;
+
+    void post(std::function<void()> work);
+    std::optional<Error> openError() const;
+    std::optional<Error> injected(Operation operation, const QString &path) const;
+    std::optional<Stored> read(const QString &path, Error *error);
+    qint64 versionOf(const QString &path, Error *error);
+    // Writes within an open SQLite transaction; false with `error` set on failure.
+    bool writeDocument(const QString &path, const Map &data, Error *error);
+    bool eraseDocument(const QString &path, Error *error);
+    bool commitWrite(const std::function<bool(Error *)> &write, Error *error);
+    void attachListener(quint64 id, const QString &path, SnapshotCallback listener);
+    void removeListener(quint64 id);
+    void deliverChanges();
+    void pollOtherConnections();
+    void updatePolling();
+    Error sqliteError(const QString &what) const;
+
+    SqliteDb m_db;
+    QString m_openError;
+    QHash<quint64, Listener> m_listeners;
+    qint64 m_dataVersion = -1;
+    QTimer m_pollTimer;
+    BeforeCommitHook m_beforeCommitHook;
+    FaultInjector m_faultInjector;
+};
+
+// Path rules: a document path has an even number of segments, a collection path an odd
+// number; no segment is empty.
+bool isDocumentPath(const QString &path);
+bool isCollectionPath(const QString &path);
+// A new document id: 20 characters of [A-Za-z0-9] from the system's secure generator.
+QString generateDocumentId();
+
+// Merging: `data` onto `stored` as the options say. Returns false with `error` set when
+// the options name a field that `data` lacks.
+bool applySetOptions(Map &stored, const Map &data, const SetOptions &options, Error *error);
+// Field update: keys are field paths ("a.b" changes b inside map a).
+void applyUpdate(Map &stored, const Map &fields);
+
+} // namespace cloud::embedded

@@ -1,0 +1,193 @@
+#include "EmbeddedStorage.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace cloud::embedded {
+
+namespace {
+
+Error storageError(int code, const QString &description)
+{
+    return Error{QString::fromLatin1(StorageErrorCode::domain), code, description};
+}
+
+Error invalidPath(const QString &path)
+{
+    return storageError(StorageErrorCode::InvalidArgument,
+                        QStringLiteral("The object path \"%1\" is not valid.").arg(path));
+}
+
+bool isInside(const QString &canonicalPath, const QString &canonicalRoot)
+{
+    return canonicalPath.startsWith(canonicalRoot + u'/') && canonicalPath.size() > canonicalRoot.size() + 1;
+}
+
+} // namespace
+
+EmbeddedStorage::EmbeddedStorage(const QString &rootFolder, QObject *parent)
+    : Storage(parent)
+{
+    QDir().mkpath(rootFolder);
+    m_root = QFileInfo(rootFolder).canonicalFilePath();
+}
+
+bool EmbeddedStorage::isValidPath(const QString &path)
+{
+    if (path.isEmpty() || path.size() > 1024)
+        return false;
+    const QStringList segments = path.split(u'/');
+    for (const QString &segment : segments) {
+        if (segment.isEmpty() || segment == u"." || segment == u"..")
+            return false;
+        for (QChar c : segment) {
+            if (c == u'\\' || c.category() == QChar::Other_Control)
+                return false;
+        }
+    }
+    return true;
+}
+
+std::optional<QString> EmbeddedStorage::fileFor(const QString &path, bool forWriting, Error *error) const
+{
+    if (m_root.isEmpty()) {
+        *error = storageError(StorageErrorCode::Unknown, QStringLiteral("The local file store is not available."));
+        return std::nullopt;
+    }
+    if (!isValidPath(path)) {
+        *error = invalidPath(path);
+        return std::nullopt;
+    }
+    const QString file = m_root + u'/' + path;
+    const QString parent = QFileInfo(file).absolutePath();
+    if (forWriting && !QDir().mkpath(parent)) {
+        *error = storageError(StorageErrorCode::Unknown, QStringLiteral("Could not store the object %1.").arg(path));
+        return std::nullopt;
+    }
+    // The folder the file sits in must resolve to a place inside the root (a symbolic link
+    // inside the store must not lead out of it), and so must the file itself if it exists.
+    const QString canonicalParent = QFileInfo(parent).canonicalFilePath();
+    if (canonicalParent.isEmpty()) {
+        *error = storageError(StorageErrorCode::ObjectNotFound, QStringLiteral("Object %1 does not exist.").arg(path));
+        return std::nullopt;
+    }
+    if (canonicalParent != m_root && !isInside(canonicalParent, m_root)) {
+        *error = invalidPath(path);
+        return std::nullopt;
+    }
+    const QFileInfo info(file);
+    if (info.isSymLink() || (info.exists() && !info.isFile())) {
+        *error = invalidPath(path);
+        return std::nullopt;
+    }
+    return canonicalParent + u'/' + info.fileName();
+}
+
+void EmbeddedStorage::post(std::function<void()> work)
+{
+    QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+}
+
+std::optional<StorageReference> EmbeddedStorage::reference(const QUrl &downloadURL, Error *error)
+{
+    auto fail = [&]() -> std::optional<StorageReference> {
+        if (error)
+            *error = storageError(StorageErrorCode::InvalidArgument,
+                                  QStringLiteral("The URL %1 is not a download address of this store.")
+                                      .arg(downloadURL.toDisplayString()));
+        return std::nullopt;
+    };
+    if (!downloadURL.isValid() || !downloadURL.isLocalFile() || m_root.isEmpty() || downloadURL.hasQuery()
+        || downloadURL.hasFragment())
+        return fail();
+    const QFileInfo info(downloadURL.toLocalFile());
+    // Resolve the folder (the file itself may be gone already).
+    const QString canonicalParent = QFileInfo(info.absolutePath()).canonicalFilePath();
+    if (canonicalParent.isEmpty() || (canonicalParent != m_root && !isInside(canonicalParent, m_root)))
+        return fail();
+    if (info.isSymLink())
+        return fail();
+    const QString canonical = canonicalParent + u'/' + info.fileName();
+    if (!isInside(canonical, m_root))
+        return fail();
+    const QString relative = canonical.mid(m_root.size() + 1);
+    if (!isValidPath(relative))
+        return fail();
+    return StorageReference(this, relative);
+}
+
+void EmbeddedStorage::putData(const QString &path, const QByteArray &data, const QString &contentType,
+                              StorageUploadCallback completion)
+{
+    post([this, path, data, contentType, completion = std::move(completion)] {
+        auto answer = [&](const std::optional<StorageMetadata> &metadata, const std::optional<Error> &error) {
+            if (completion)
+                completion(metadata, error);
+        };
+        if (m_faultInjector) {
+            if (auto e = m_faultInjector(path))
+                return answer(std::nullopt, e);
+        }
+        Error error;
+        const std::optional<QString> file = fileFor(path, true, &error);
+        if (!file)
+            return answer(std::nullopt, error);
+        QSaveFile out(*file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit())
+            return answer(std::nullopt, storageError(StorageErrorCode::Unknown,
+                                                     QStringLiteral("Could not store the object %1.").arg(path)));
+        answer(StorageMetadata{path, data.size(),
+                               contentType.isEmpty() ? QStringLiteral("application/octet-stream") : contentType},
+               std::nullopt);
+    });
+}
+
+void EmbeddedStorage::downloadURL(const QString &path, StorageURLCallback completion)
+{
+    post([this, path, completion = std::move(completion)] {
+        auto answer = [&](const std::optional<QUrl> &url, const std::optional<Error> &error) {
+            if (completion)
+                completion(url, error);
+        };
+        if (m_faultInjector) {
+            if (auto e = m_faultInjector(path))
+                return answer(std::nullopt, e);
+        }
+        Error error;
+        const std::optional<QString> file = fileFor(path, false, &error);
+        if (!file)
+            return answer(std::nullopt, error);
+        if (!QFileInfo(*file).isFile())
+            return answer(std::nullopt, storageError(StorageErrorCode::ObjectNotFound,
+                                                     QStringLiteral("Object %1 does not exist.").arg(path)));
+        answer(QUrl::fromLocalFile(*file), std::nullopt);
+    });
+}
+
+void EmbeddedStorage::deleteFile(const QString &path, StorageErrorCallback completion)
+{
+    post([this, path, completion = std::move(completion)] {
+        auto answer = [&](const std::optional<Error> &error) {
+            if (completion)
+                completion(error);
+        };
+        if (m_faultInjector) {
+            if (auto e = m_faultInjector(path))
+                return answer(e);
+        }
+        Error error;
+        const std::optional<QString> file = fileFor(path, false, &error);
+        if (!file)
+            return answer(error);
+        if (!QFileInfo(*file).isFile())
+            return answer(storageError(StorageErrorCode::ObjectNotFound,
+                                       QStringLiteral("Object %1 does not exist.").arg(path)));
+        if (!QFile::remove(*file))
+            return answer(storageError(StorageErrorCode::Unknown,
+                                       QStringLiteral("Could not delete the object %1.").arg(path)));
+        answer(std::nullopt);
+    });
+}
+
+} // namespace cloud::embedded

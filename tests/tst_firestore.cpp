@@ -1,0 +1,532 @@
+#include "platform/cloud/embedded/DocumentJson.h"
+#include "platform/cloud/embedded/EmbeddedBackend.h"
+#include "platform/cloud/embedded/EmbeddedFirestore.h"
+#include "platform/cloud/embedded/SqliteDb.h"
+
+#include <QEventLoop>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+using namespace cloud;
+using cloud::embedded::EmbeddedFirestore;
+
+Q_DECLARE_METATYPE(cloud::Value)
+
+namespace {
+
+bool waitFor(const std::function<bool()> &condition, int ms = 3000)
+{
+    return QTest::qWaitFor(condition, ms);
+}
+
+std::optional<Error> setAndWait(Firestore &db, const QString &path, const Map &data,
+                                const SetOptions &options = SetOptions::overwrite())
+{
+    bool done = false;
+    std::optional<Error> result;
+    db.document(path).setData(data, options, [&](const std::optional<Error> &error) {
+        result = error;
+        done = true;
+    });
+    waitFor([&] { return done; });
+    return result;
+}
+
+std::optional<DocumentSnapshot> getAndWait(Firestore &db, const QString &path, std::optional<Error> *errorOut = nullptr)
+{
+    bool done = false;
+    std::optional<DocumentSnapshot> result;
+    db.document(path).getDocument([&](const std::optional<DocumentSnapshot> &snapshot, const std::optional<Error> &error) {
+        result = snapshot;
+        if (errorOut)
+            *errorOut = error;
+        done = true;
+    });
+    waitFor([&] { return done; });
+    return result;
+}
+
+Map story(qint64 order)
+{
+    return Map{{"id", QStringLiteral("story-%1").arg(order)}, {"order", order}, {"name", "A story"}};
+}
+
+} // namespace
+
+class TestFirestore : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<EmbeddedFirestore> m_db;
+    QString m_file;
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        static int n = 0;
+        m_file = m_dir.filePath(QStringLiteral("documents-%1.sqlite").arg(++n));
+        m_db = std::make_unique<EmbeddedFirestore>(m_file);
+        QVERIFY(m_db->isOpen());
+    }
+
+    void cleanup() { m_db.reset(); }
+
+    void storedValuesKeepTheirTypes_data()
+    {
+        QTest::addColumn<Value>("value");
+        QTest::newRow("int64 max") << Value(std::numeric_limits<qint64>::max());
+        QTest::newRow("int64 min") << Value(std::numeric_limits<qint64>::min());
+        QTest::newRow("2^53 + 1") << Value((qint64(1) << 53) + 1);
+        QTest::newRow("small int") << Value(-17);
+        QTest::newRow("whole double") << Value(2.0);
+        QTest::newRow("negative zero") << Value(-0.0);
+        QTest::newRow("fraction") << Value(0.1);
+        QTest::newRow("huge double") << Value(1.7976931348623157e308);
+        QTest::newRow("infinity") << Value(-HUGE_VAL);
+        QTest::newRow("timestamp") << Value(Timestamp(1718000000123));
+        QTest::newRow("text") << Value(QStringLiteral("Schlaf gut, kleiner B\u00e4r \U0001F43B"));
+        QTest::newRow("bool") << Value(false);
+        QTest::newRow("null") << Value();
+        QTest::newRow("list") << Value(List{1, 2.0, "three", Timestamp(4)});
+        QTest::newRow("map with $ keys") << Value(Map{{"$time", 5}, {"$int", "6"}});
+        QTest::newRow("nested") << Value(Map{{"a", List{Map{{"b", Timestamp(7)}}}}});
+    }
+
+    void storedValuesKeepTheirTypes()
+    {
+        QFETCH(Value, value);
+        const Map fields{{"field", value}, {"$time", 1}};
+        const std::optional<Map> decoded = embedded::decodeDocument(embedded::encodeDocument(fields));
+        QVERIFY(decoded);
+        const Value back = decoded->value("field");
+        QCOMPARE(back.type(), value.type());
+        if (value.isDouble()) {
+            // Bitwise: -0.0 stays -0.0.
+            QCOMPARE(std::signbit(back.toDouble()), std::signbit(value.toDouble()));
+            QCOMPARE(back.toDouble(), value.toDouble());
+        } else {
+            QVERIFY2(back == value, qPrintable(back.debugString()));
+        }
+        QCOMPARE(decoded->value("$time"), Value(1));
+
+        // And through the database.
+        QCOMPARE(setAndWait(*m_db, "things/one", fields), std::nullopt);
+        const auto snapshot = getAndWait(*m_db, "things/one");
+        QVERIFY(snapshot && snapshot->exists);
+        QCOMPARE(snapshot->data.value("field").type(), value.type());
+    }
+
+    void notANumberRoundTrips()
+    {
+        const auto decoded = embedded::decodeDocument(embedded::encodeDocument({{"x", std::nan("")}}));
+        QVERIFY(decoded && decoded->value("x").isDouble() && std::isnan(decoded->value("x").toDouble()));
+    }
+
+    void getAnswersLaterAndReportsMissingDocuments()
+    {
+        bool answered = false;
+        std::optional<DocumentSnapshot> result;
+        m_db->document("users/nobody").getDocument([&](const auto &snapshot, const auto &error) {
+            QVERIFY(!error);
+            result = snapshot;
+            answered = true;
+        });
+        QVERIFY(!answered); // never inside the call
+        QTRY_VERIFY_WITH_TIMEOUT(answered, 3000);
+        QVERIFY(result);
+        QVERIFY(!result->exists);
+        QCOMPARE(result->documentID, QStringLiteral("nobody"));
+        QCOMPARE(result->path, QStringLiteral("users/nobody"));
+    }
+
+    void setReplacesAndMergesAsAsked()
+    {
+        const Map original{{"name", "Mia"}, {"email", "mia@example.com"}, {"nested", Map{{"a", 1}, {"b", 2}}}};
+        QCOMPARE(setAndWait(*m_db, "users/u1", original), std::nullopt);
+
+        // Merge of named fields: only "name" changes; "ignored" is not written.
+        QCOMPARE(setAndWait(*m_db, "users/u1", {{"name", "Noah"}, {"ignored", true}},
+                            SetOptions::mergeFields({"name"})),
+                 std::nullopt);
+        auto snapshot = getAndWait(*m_db, "users/u1");
+        QCOMPARE(snapshot->data.value("name"), Value("Noah"));
+        QCOMPARE(snapshot->data.value("email"), Value("mia@example.com"));
+        QCOMPARE(snapshot->data.value("nested"), Value(Map{{"a", 1}, {"b", 2}}));
+        QVERIFY(!snapshot->data.contains("ignored"));
+
+        // Merge of all fields: nested maps merge too.
+        QCOMPARE(setAndWait(*m_db, "users/u1", {{"nested", Map{{"b", 3}}}, {"extra", 1.5}}, SetOptions::merge()),
+                 std::nullopt);
+        snapshot = getAndWait(*m_db, "users/u1");
+        QCOMPARE(snapshot->data.value("nested"), Value(Map{{"a", 1}, {"b", 3}}));
+        QCOMPARE(snapshot->data.value("extra"), Value(1.5));
+        QCOMPARE(snapshot->data.value("name"), Value("Noah"));
+
+        // A whole-document write replaces everything.
+        QCOMPARE(setAndWait(*m_db, "users/u1", {{"only", true}}), std::nullopt);
+        snapshot = getAndWait(*m_db, "users/u1");
+        QCOMPARE(snapshot->data, (Map{{"only", true}}));
+    }
+
+    void mergeFieldsNamingAMissingFieldFails()
+    {
+        QCOMPARE(setAndWait(*m_db, "users/u2", {{"name", "Mia"}}), std::nullopt);
+        const auto error = setAndWait(*m_db, "users/u2", {{"name", "Noah"}}, SetOptions::mergeFields({"name", "email"}));
+        QVERIFY(error);
+        QCOMPARE(error->code, int(FirestoreErrorCode::InvalidArgument));
+        QCOMPARE(getAndWait(*m_db, "users/u2")->data.value("name"), Value("Mia"));
+    }
+
+    void updateChangesNamedFieldsAndFailsOnMissingDocument()
+    {
+        std::optional<Error> error;
+        bool done = false;
+        m_db->document("users/ghost").updateData({{"name", "X"}}, [&](const auto &e) {
+            error = e;
+            done = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 3000);
+        QVERIFY(error);
+        QCOMPARE(error->domain, QStringLiteral("FIRFirestoreErrorDomain"));
+        QCOMPARE(error->code, 5);
+        QVERIFY2(error->localizedDescription.startsWith("No document to update: "), qPrintable(error->localizedDescription));
+        QVERIFY(error->localizedDescription.endsWith("/documents/users/ghost"));
+        QVERIFY(!getAndWait(*m_db, "users/ghost")->exists);
+
+        QCOMPARE(setAndWait(*m_db, "users/u3", {{"name", "Mia"}, {"prefs", Map{{"size", 17}, {"music", true}}}}),
+                 std::nullopt);
+        done = false;
+        m_db->document("users/u3").updateData({{"name", "Ava"}, {"prefs.size", 20}}, [&](const auto &e) {
+            error = e;
+            done = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 3000);
+        QCOMPARE(error, std::nullopt);
+        const auto snapshot = getAndWait(*m_db, "users/u3");
+        QCOMPARE(snapshot->data.value("name"), Value("Ava"));
+        QCOMPARE(snapshot->data.value("prefs"), Value(Map{{"size", 20}, {"music", true}}));
+    }
+
+    void deleteRemovesTheDocument()
+    {
+        QCOMPARE(setAndWait(*m_db, "myStories/u1", {{"id", "u1"}}), std::nullopt);
+        bool done = false;
+        m_db->document("myStories/u1").deleteDocument([&](const auto &error) {
+            QVERIFY(!error);
+            done = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 3000);
+        QVERIFY(!getAndWait(*m_db, "myStories/u1")->exists);
+    }
+
+    void addGeneratesTwentyCharacterIds()
+    {
+        int done = 0;
+        const DocumentReference a = m_db->collection("logs").addDocument({{"message", "one"}}, [&](const auto &e) {
+            QVERIFY(!e);
+            ++done;
+        });
+        const DocumentReference b = m_db->collection("logs").addDocument({{"message", "two"}}, [&](const auto &e) {
+            QVERIFY(!e);
+            ++done;
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(done, 2, 3000);
+        static const QRegularExpression idPattern(QStringLiteral("^[A-Za-z0-9]{20}$"));
+        QVERIFY2(idPattern.match(a.documentID()).hasMatch(), qPrintable(a.documentID()));
+        QVERIFY(a.documentID() != b.documentID());
+        QCOMPARE(a.parent().path(), QStringLiteral("logs"));
+        QCOMPARE(getAndWait(*m_db, a.path())->data.value("message"), Value("one"));
+    }
+
+    void badPathsAreRefusedAndTextIsNeverSql_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("collection only") << "users" << false;
+        QTest::newRow("three segments") << "users/u1/children" << false;
+        QTest::newRow("empty segment") << "users//u1" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("dot dot") << "users/.." << false;
+        QTest::newRow("quote and semicolon") << "users/x'); DROP TABLE documents; --" << true;
+        QTest::newRow("percent and underscore") << "users/%_" << true;
+    }
+
+    void badPathsAreRefusedAndTextIsNeverSql()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, valid);
+        QCOMPARE(setAndWait(*m_db, "users/keep", {{"kept", true}}), std::nullopt);
+        const auto error = setAndWait(*m_db, path, {{"v", 1}});
+        if (!valid) {
+            QVERIFY(error);
+            QCOMPARE(error->code, int(FirestoreErrorCode::InvalidArgument));
+            return;
+        }
+        QCOMPARE(error, std::nullopt);
+        QCOMPARE(getAndWait(*m_db, path)->data.value("v"), Value(1));
+        QCOMPARE(getAndWait(*m_db, "users/keep")->data.value("kept"), Value(true));
+        // LIKE-style characters match nothing else.
+        QVERIFY(!getAndWait(*m_db, "users/%")->exists);
+    }
+
+    void listenerAnswersFirstLaterThenAfterEveryCommit()
+    {
+        QList<DocumentSnapshot> answers;
+        int errors = 0;
+        const ListenerHandle handle = m_db->document("categories/categoryGroup")
+                                          .addSnapshotListener([&](const auto &snapshot, const auto &error) {
+                                              if (error)
+                                                  ++errors;
+                                              else
+                                                  answers.append(*snapshot);
+                                          });
+        QCOMPARE(answers.size(), 0); // never inside the call
+        QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 1, 3000);
+        QVERIFY(!answers[0].exists);
+
+        QCOMPARE(setAndWait(*m_db, "categories/categoryGroup", {{"id", "categoryGroup"}}), std::nullopt);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 2, 3000);
+        QCOMPARE(answers[1].data.value("id"), Value("categoryGroup"));
+
+        // Another document's commit is not an answer of this listener.
+        QCOMPARE(setAndWait(*m_db, "categories/other", {{"x", 1}}), std::nullopt);
+
+        // A commit of a second connection (as another process would make it).
+        {
+            EmbeddedFirestore other(m_file);
+            bool done = false;
+            other.document("categories/categoryGroup").setData({{"id", "fromOther"}}, [&](const auto &) { done = true; });
+            QTRY_VERIFY_WITH_TIMEOUT(done, 3000);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 3, 2000);
+        QCOMPARE(answers[2].data.value("id"), Value("fromOther"));
+        QCOMPARE(errors, 0);
+
+        // Removed: no more answers.
+        handle->remove();
+        QCOMPARE(setAndWait(*m_db, "categories/categoryGroup", {{"id", "after"}}), std::nullopt);
+        QTest::qWait(150);
+        QCOMPARE(answers.size(), 3);
+    }
+
+    void listenerDeletionFromAnotherConnectionIsAnAnswer()
+    {
+        QCOMPARE(setAndWait(*m_db, "myStories/u9", {{"id", "u9"}}), std::nullopt);
+        QList<bool> exists;
+        const ListenerHandle handle = m_db->document("myStories/u9").addSnapshotListener([&](const auto &s, const auto &) {
+            exists.append(s && s->exists);
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(exists.size(), 1, 3000);
+        EmbeddedFirestore other(m_file);
+        other.document("myStories/u9").deleteDocument();
+        QTRY_COMPARE_WITH_TIMEOUT(exists.size(), 2, 2000);
+        QCOMPARE(exists, (QList<bool>{true, false}));
+        handle->remove();
+    }
+
+    void listenerErrorsGoToTheSameHandler()
+    {
+        QList<std::optional<Error>> answers;
+        const ListenerHandle handle = m_db->document("publicStories/publicStoryGroup")
+                                          .addSnapshotListener([&](const auto &snapshot, const auto &error) {
+                                              QVERIFY(snapshot.has_value() != error.has_value());
+                                              answers.append(error);
+                                          });
+        QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 1, 3000);
+        m_db->setFaultInjector([](EmbeddedFirestore::Operation op, const QString &) -> std::optional<Error> {
+            if (op == EmbeddedFirestore::Operation::Listen)
+                return Error{"FIRFirestoreErrorDomain", FirestoreErrorCode::PermissionDenied, "Missing permissions."};
+            return std::nullopt;
+        });
+        QCOMPARE(setAndWait(*m_db, "publicStories/publicStoryGroup", {{"id", "x"}}), std::nullopt);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 2, 3000);
+        QVERIFY(answers[1]);
+        QCOMPARE(answers[1]->code, int(FirestoreErrorCode::PermissionDenied));
+        handle->remove();
+    }
+
+    void listenerOfABadPathAnswersWithAnError()
+    {
+        std::optional<Error> error;
+        bool answered = false;
+        const ListenerHandle handle = m_db->document("users").addSnapshotListener([&](const auto &, const auto &e) {
+            error = e;
+            answered = true;
+        });
+        QVERIFY(!answered);
+        QTRY_VERIFY_WITH_TIMEOUT(answered, 3000);
+        QVERIFY(error);
+        QCOMPARE(error->code, int(FirestoreErrorCode::InvalidArgument));
+        handle->remove();
+    }
+
+    void transactionAppendsAndCompletesOnceAfterTheCall()
+    {
+        QCOMPARE(setAndWait(*m_db, "myStories/u1", {{"stories", List{story(1)}}}), std::nullopt);
+        int bodyRuns = 0;
+        int completions = 0;
+        std::any result;
+        m_db->runTransaction(
+            [&](Transaction &tx, std::optional<Error> &error) -> std::any {
+                ++bodyRuns;
+                Error readError;
+                const auto snapshot = tx.getDocument(m_db->document("myStories/u1"), &readError);
+                if (!snapshot) {
+                    error = readError;
+                    return {};
+                }
+                List stories = snapshot->data.value("stories").toList();
+                stories.append(story(2));
+                tx.setData({{"stories", stories}, {"updatedDate", Timestamp(9)}}, m_db->document("myStories/u1"));
+                return qint64(stories.size());
+            },
+            [&](const std::any &value, const std::optional<Error> &error) {
+                QVERIFY(!error);
+                result = value;
+                ++completions;
+            });
+        QCOMPARE(bodyRuns, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(completions, 1, 3000);
+        QCOMPARE(bodyRuns, 1);
+        QCOMPARE(std::any_cast<qint64>(result), qint64(2));
+        const auto snapshot = getAndWait(*m_db, "myStories/u1");
+        QCOMPARE(snapshot->data.value("stories").toList().size(), 2);
+        QCOMPARE(snapshot->data.value("updatedDate"), Value(Timestamp(9)));
+    }
+
+    void conflictingCommitRerunsTheBodyAndKeepsOneWrite()
+    {
+        QCOMPARE(setAndWait(*m_db, "myStories/u1", {{"stories", List{story(1)}}, {"keep", "me"}}), std::nullopt);
+        EmbeddedFirestore other(m_file);
+        // Between the first run and its commit, another connection appends story 2.
+        m_db->setBeforeCommitHook([&](int attempt) {
+            if (attempt != 1)
+                return;
+            QEventLoop loop;
+            other.document("myStories/u1")
+                .setData({{"stories", List{story(1), story(2)}}}, SetOptions::mergeFields({"stories"}),
+                         [&](const auto &) { loop.quit(); });
+            loop.exec();
+        });
+        int bodyRuns = 0;
+        int completions = 0;
+        m_db->runTransaction(
+            [&](Transaction &tx, std::optional<Error> &) -> std::any {
+                ++bodyRuns;
+                const auto snapshot = tx.getDocument(m_db->document("myStories/u1"), nullptr);
+                List stories = snapshot->data.value("stories").toList();
+                stories.append(story(3));
+                tx.setData({{"stories", stories}}, m_db->document("myStories/u1"), SetOptions::mergeFields({"stories"}));
+                return {};
+            },
+            [&](const std::any &, const std::optional<Error> &error) {
+                QVERIFY(!error);
+                ++completions;
+            });
+        QTRY_COMPARE_WITH_TIMEOUT(completions, 1, 3000);
+        QCOMPARE(bodyRuns, 2);
+        const auto snapshot = getAndWait(*m_db, "myStories/u1");
+        const List stories = snapshot->data.value("stories").toList();
+        QCOMPARE(stories, (List{story(1), story(2), story(3)}));
+        QCOMPARE(snapshot->data.value("keep"), Value("me"));
+        QTest::qWait(50);
+        QCOMPARE(completions, 1);
+    }
+
+    void endlessConflictsAbortAfterTheLastAttempt()
+    {
+        QCOMPARE(setAndWait(*m_db, "counters/c", {{"n", 0}}), std::nullopt);
+        EmbeddedFirestore other(m_file);
+        qint64 n = 100;
+        m_db->setBeforeCommitHook([&](int) {
+            QEventLoop loop;
+            other.document("counters/c").setData({{"n", ++n}}, [&](const auto &) { loop.quit(); });
+            loop.exec();
+        });
+        int bodyRuns = 0;
+        QList<std::optional<Error>> completions;
+        m_db->runTransaction(
+            [&](Transaction &tx, std::optional<Error> &) -> std::any {
+                ++bodyRuns;
+                const auto snapshot = tx.getDocument(m_db->document("counters/c"), nullptr);
+                tx.setData({{"n", snapshot->data.value("n").toInteger() + 1}}, m_db->document("counters/c"));
+                return {};
+            },
+            [&](const std::any &, const std::optional<Error> &error) { completions.append(error); });
+        QTRY_COMPARE_WITH_TIMEOUT(completions.size(), 1, 5000);
+        QCOMPARE(bodyRuns, EmbeddedFirestore::maxTransactionAttempts);
+        QVERIFY(completions[0]);
+        QCOMPARE(completions[0]->code, int(FirestoreErrorCode::Aborted));
+        QCOMPARE(getAndWait(*m_db, "counters/c")->data.value("n"), Value(n));
+    }
+
+    void bodyErrorAbortsWithoutWriting()
+    {
+        QCOMPARE(setAndWait(*m_db, "myStories/u1", {{"stories", List{}}}), std::nullopt);
+        QList<std::optional<Error>> completions;
+        m_db->runTransaction(
+            [&](Transaction &tx, std::optional<Error> &error) -> std::any {
+                tx.setData({{"stories", List{story(1)}}}, m_db->document("myStories/u1"));
+                error = Error{"Test", 42, "stop"};
+                return {};
+            },
+            [&](const std::any &, const std::optional<Error> &error) { completions.append(error); });
+        QTRY_COMPARE_WITH_TIMEOUT(completions.size(), 1, 3000);
+        QCOMPARE(completions[0]->code, 42);
+        QCOMPARE(getAndWait(*m_db, "myStories/u1")->data.value("stories").toList().size(), 0);
+    }
+
+    void readsAfterWritesAreRefused()
+    {
+        std::optional<Error> readError;
+        bool done = false;
+        m_db->runTransaction(
+            [&](Transaction &tx, std::optional<Error> &) -> std::any {
+                tx.setData({{"a", 1}}, m_db->document("t/a"));
+                Error e;
+                if (!tx.getDocument(m_db->document("t/b"), &e))
+                    readError = e;
+                return {};
+            },
+            [&](const std::any &, const std::optional<Error> &) { done = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 3000);
+        QVERIFY(readError);
+        QCOMPARE(readError->code, int(FirestoreErrorCode::InvalidArgument));
+    }
+
+    void transactionWriteIsHeardByListeners()
+    {
+        int answers = 0;
+        const ListenerHandle handle = m_db->document("myStories/u5").addSnapshotListener([&](const auto &, const auto &) { ++answers; });
+        QTRY_COMPARE_WITH_TIMEOUT(answers, 1, 3000);
+        m_db->runTransaction(
+            [&](Transaction &tx, std::optional<Error> &) -> std::any {
+                tx.getDocument(m_db->document("myStories/u5"), nullptr);
+                tx.setData({{"stories", List{story(1)}}}, m_db->document("myStories/u5"));
+                return {};
+            },
+            {});
+        QTRY_COMPARE_WITH_TIMEOUT(answers, 2, 3000);
+        handle->remove();
+    }
+
+    void callbacksOfADestroyedClientNeverRun()
+    {
+        bool called = false;
+        m_db->document("users/x").getDocument([&](const auto &, const auto &) { called = true; });
+        m_db->document("users/x").addSnapshotListener([&](const auto &, const auto &) { called = true; });
+        m_db.reset();
+        QTest::qWait(100);
+        QVERIFY(!called);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFirestore)
+#include "tst_firestore.moc"
