@@ -1,5 +1,6 @@
 #include "LumotalesApp.h"
 
+#include "UserVM.h"
 #include "platform/AppPaths.h"
 #include "platform/cloud/embedded/EmbeddedAuth.h"
 #include "platform/cloud/embedded/EmbeddedBackend.h"
@@ -30,6 +31,15 @@ LumotalesApp::~LumotalesApp()
 {
     if (s_instance == this)
         s_instance = nullptr;
+}
+
+UserVM *LumotalesApp::userVM()
+{
+    if (!m_userVM) {
+        m_userVM = std::make_unique<UserVM>();
+        UserVM::setShared(m_userVM.get());
+    }
+    return m_userVM.get();
 }
 
 LumotalesApp *LumotalesApp::instance()
@@ -145,6 +155,8 @@ void LumotalesApp::loadFonts()
 
 bool LumotalesApp::start(QQmlApplicationEngine &engine)
 {
+    // The shared models exist before anything in QML asks for them.
+    userVM();
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.load(QUrl(QStringLiteral("qrc:/Lumotales/Main.qml")));
     return !engine.rootObjects().isEmpty();

@@ -4,12 +4,13 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QTextStream;
-
 class QGuiApplication;
 class QQmlApplicationEngine;
+class UserVM;
 
 // The app type: owns the process-wide models and starts the window.
 class LumotalesApp : public QObject
@@ -43,9 +44,15 @@ public:
     // Registers the bundled fonts with the font database and sets the app font.
     static void loadFonts();
 
-    // Creates the window from the root QML; false when it fails to load.
+    // Creates the shared models, then the window from the root QML; false when it fails
+    // to load.
     bool start(QQmlApplicationEngine &engine);
+
+    // The app-wide models, created on first use (the window's first evaluation) and kept
+    // for the life of the app.
+    UserVM *userVM();
 
 private:
     static LumotalesApp *s_instance;
+    std::unique_ptr<UserVM> m_userVM;
 };
