@@ -12,7 +12,7 @@
 #include <QString>
 #include <QUrl>
 #include <QVariant>
-#include <QtQml/qqmlregistration.h>
+#include <QtQml/qqml.h>
 
 #include <functional>
 #include <optional>
@@ -29,8 +29,6 @@ class QWindow;
 class UserVM : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
 
     // Stored settings.
     Q_PROPERTY(QString selectedChildAccountId READ selectedChildAccountId WRITE setSelectedChildAccountId NOTIFY selectedChildAccountIdChanged)
@@ -70,7 +68,7 @@ public:
     explicit UserVM(QObject *parent = nullptr);
     ~UserVM() override;
 
-    // The app-owned instance handed to QML.
+    // The app-owned instance handed to QML (see UserVMSingleton).
     static UserVM *shared();
     static void setShared(UserVM *instance);
     static UserVM *create(QQmlEngine *, QJSEngine *);
@@ -250,4 +248,16 @@ private:
     quint64 m_pendingAppleRequest = 0;
     quint64 m_pendingGoogleRequest = 0;
     QNetworkAccessManager *m_network = nullptr;
+};
+
+// QML's view of the user model: the singleton "UserVM" is the app-owned instance.
+struct UserVMSingleton
+{
+    Q_GADGET
+    QML_FOREIGN(UserVM)
+    QML_NAMED_ELEMENT(UserVM)
+    QML_SINGLETON
+
+public:
+    static UserVM *create(QQmlEngine *engine, QJSEngine *scriptEngine) { return UserVM::create(engine, scriptEngine); }
 };

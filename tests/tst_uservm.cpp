@@ -1,11 +1,17 @@
 #include "UserVM.h"
 
+#include "Auth/Validators.h"
 #include "platform/AppPaths.h"
 #include "support/AccountWorld.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QWindow>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(LumotalesPlugin)
 
 class TestUserVM : public QObject
 {
@@ -661,6 +667,42 @@ private Q_SLOTS:
         QCOMPARE(tab.count(), 1);
         QCOMPARE(vm.property("selectedTab").value<Enums::TabBarTab>(), TabBarTab::storyLibrary);
         QVERIFY(!vm.property("userAccountProvider").isValid());
+    }
+
+    void qmlSeesTheSharedModel()
+    {
+        World w(true);
+        UserVM vm;
+        UserVM::setShared(&vm);
+        Story story = Story::create();
+        story.name = QStringLiteral("The Moon");
+        vm.appendNavPath(NavPath::story(story, StoryCameFrom::myStories));
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQml
+            import Lumotales
+            QtObject {
+                property bool loaded: UserVM.hasLoadedCurrentUser
+                property int depth: UserVM.navPathCount
+                property string storyName: UserVM.navPathCount > 0 ? UserVM.navPath[0].story.name : ""
+                property int cameFrom: UserVM.navPathElement(0).cameFrom
+                property string terms: OutgoingLinks.termsOfUseURL.toString()
+                function typeName(n) { UserVM.name = n }
+            }
+        )", QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        QCOMPARE(object->property("loaded").toBool(), true);
+        QCOMPARE(object->property("depth").toInt(), 1);
+        QCOMPARE(object->property("storyName").toString(), QStringLiteral("The Moon"));
+        QCOMPARE(object->property("cameFrom").toInt(), int(StoryCameFrom::myStories));
+        QCOMPARE(object->property("terms").toUrl(), Validators::termsOfUseURL());
+        QMetaObject::invokeMethod(object.get(), "typeName", Q_ARG(QVariant, QStringLiteral("Ann")));
+        QCOMPARE(vm.name(), QStringLiteral("Ann"));
+        vm.truncateNavPath(0);
+        QCOMPARE(object->property("depth").toInt(), 0);
+        UserVM::setShared(nullptr);
     }
 
     void setLoadingIsAlwaysQueued()
