@@ -3,6 +3,7 @@
 #include "BackgroundMusicPlayerVM.h"
 #include "Components/TextStyle.h"
 #include "Services/Logging.h"
+#include "UserVM.h"
 #include "platform/AppPaths.h"
 #include "platform/cloud/embedded/EmbeddedAuth.h"
 #include "platform/cloud/embedded/EmbeddedBackend.h"
@@ -35,6 +36,15 @@ LumotalesApp::~LumotalesApp()
     m_backgroundMusicPlayer.reset();
     if (s_instance == this)
         s_instance = nullptr;
+}
+
+UserVM *LumotalesApp::userVM()
+{
+    if (!m_userVM) {
+        m_userVM = std::make_unique<UserVM>();
+        UserVM::setShared(m_userVM.get());
+    }
+    return m_userVM.get();
 }
 
 LumotalesApp *LumotalesApp::instance()
@@ -175,6 +185,8 @@ BackgroundMusicPlayerVM *LumotalesApp::backgroundMusicPlayer()
 bool LumotalesApp::start(QQmlApplicationEngine &engine)
 {
     createSharedModels();
+    // The shared models exist before anything in QML asks for them.
+    userVM();
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.load(QUrl(QStringLiteral("qrc:/Lumotales/Main.qml")));
     return !engine.rootObjects().isEmpty();

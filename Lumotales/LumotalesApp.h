@@ -7,12 +7,13 @@
 
 class BackgroundMusicPlayerVM;
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QTextStream;
-
 class QGuiApplication;
 class QQmlApplicationEngine;
+class UserVM;
 
 // The app type: owns the process-wide models and starts the window.
 class LumotalesApp : public QObject
@@ -52,11 +53,17 @@ public:
     void createSharedModels();
     BackgroundMusicPlayerVM *backgroundMusicPlayer();
 
-    // Creates the window from the root QML; false when it fails to load.
+    // Creates the shared models, then the window from the root QML; false when it fails
+    // to load.
     bool start(QQmlApplicationEngine &engine);
+
+    // The app-wide models, created on first use (the window's first evaluation) and kept
+    // for the life of the app.
+    UserVM *userVM();
 
 private:
     static LumotalesApp *s_instance;
 
     std::unique_ptr<BackgroundMusicPlayerVM> m_backgroundMusicPlayer;
+    std::unique_ptr<UserVM> m_userVM;
 };

@@ -24,3 +24,6 @@ target_sources(lumotales_core PRIVATE
     ${_platform}/cloud/embedded/SqliteDb.h ${_platform}/cloud/embedded/SqliteDb.cpp
 )
 target_include_directories(lumotales_core PRIVATE ${_platform} ${_platform}/cloud)
+target_sources(lumotales_core PRIVATE
+    ${_platform}/SignInProviders.h ${_platform}/SignInProviders.cpp
+)

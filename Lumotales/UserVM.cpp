@@ -1,0 +1,1036 @@
+#include "UserVM.h"
+
+#include "Auth/AccountForms.h"
+#include "Models/RecordCodec.h"
+#include "Services/AppConfig.h"
+#include "Services/FirebaseManager.h"
+#include "Services/Logging.h"
+#include "platform/UserDefaults.h"
+
+#include <QCryptographicHash>
+#include <QGuiApplication>
+#include <QJSEngine>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QStringDecoder>
+#include <QTimer>
+#include <QDateTime>
+#include <QWindow>
+
+#include <array>
+#include <utility>
+
+namespace {
+
+UserVM *s_shared = nullptr;
+
+constexpr int delayMs = 1000;
+
+const QString nonceAlphabet = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVXYZabcdefghijklmnopqrstuvwxyz-._");
+
+void console(const QString &line)
+{
+    qCInfo(lcAuth).noquote() << line;
+}
+
+cloud::Auth *auth()
+{
+    return FirebaseManager::shared()->auth();
+}
+
+cloud::Firestore *firestore()
+{
+    return FirebaseManager::shared()->firestore();
+}
+
+cloud::Analytics *analytics()
+{
+    return FirebaseManager::shared()->analytics();
+}
+
+cloud::DocumentReference userDocument(const QString &uid)
+{
+    return firestore()->collection(QStringLiteral("users")).document(uid);
+}
+
+QVariant toVariant(const cloud::Value &value)
+{
+    switch (value.type()) {
+    case cloud::Value::Type::Null:
+        return {};
+    case cloud::Value::Type::Bool:
+        return value.toBool();
+    case cloud::Value::Type::Integer:
+        return value.toInteger();
+    case cloud::Value::Type::Double:
+        return value.toDouble();
+    case cloud::Value::Type::String:
+        return value.toString();
+    case cloud::Value::Type::Timestamp:
+        return QDateTime::fromMSecsSinceEpoch(value.toTimestamp().msecsSinceEpoch());
+    case cloud::Value::Type::List: {
+        QVariantList list;
+        for (const cloud::Value &item : value.toList())
+            list.append(toVariant(item));
+        return list;
+    }
+    case cloud::Value::Type::Map: {
+        QVariantMap map;
+        const cloud::Map m = value.toMap();
+        for (auto it = m.cbegin(); it != m.cend(); ++it)
+            map.insert(it.key(), toVariant(it.value()));
+        return map;
+    }
+    }
+    return {};
+}
+
+// Analytics gets the address only as a SHA-256 digest of its normalised form.
+QString hashedEmailAddress(const QString &email)
+{
+    return UserVM::sha256(AccountForms::trimmed(email).toLower());
+}
+
+std::optional<QString> utf8Text(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+bool isTokenExpired(const cloud::Error &error)
+{
+    return error.domain == QLatin1String(cloud::AuthErrorCode::domain)
+        && error.code == cloud::AuthErrorCode::UserTokenExpired;
+}
+
+} // namespace
+
+UserVM::UserVM(QObject *parent)
+    : QObject(parent)
+    , m_userSignUpLogURL(AppConfig::storyBackendUrl(QStringLiteral("/lumotales/signup.php")))
+{
+    UserDefaults *defaults = UserDefaults::shared();
+    connect(defaults, &UserDefaults::selectedChildAccountIdChanged, this, &UserVM::selectedChildAccountIdChanged);
+    connect(defaults, &UserDefaults::isOnboardingCompletedChanged, this, &UserVM::isOnboardingCompletedChanged);
+    connect(defaults, &UserDefaults::showWhatsNewScreenV2o0Changed, this, &UserVM::showWhatsNewScreenChanged);
+
+    fetchCurrentUser(false, false);
+}
+
+UserVM::~UserVM()
+{
+    removeUserAccountListener();
+    if (s_shared == this)
+        s_shared = nullptr;
+}
+
+UserVM *UserVM::shared()
+{
+    return s_shared;
+}
+
+void UserVM::setShared(UserVM *instance)
+{
+    s_shared = instance;
+}
+
+UserVM *UserVM::create(QQmlEngine *, QJSEngine *)
+{
+    Q_ASSERT_X(s_shared, "UserVM::create", "the app creates the user model before the window");
+    if (s_shared)
+        QJSEngine::setObjectOwnership(s_shared, QJSEngine::CppOwnership);
+    return s_shared;
+}
+
+// ---------------------------------------------------------------------------- properties
+
+QString UserVM::selectedChildAccountId() const
+{
+    return UserDefaults::shared()->selectedChildAccountId();
+}
+
+void UserVM::setSelectedChildAccountId(const QString &value)
+{
+    UserDefaults::shared()->setSelectedChildAccountId(value);
+}
+
+bool UserVM::isOnboardingCompleted() const
+{
+    return UserDefaults::shared()->isOnboardingCompleted();
+}
+
+void UserVM::setIsOnboardingCompleted(bool value)
+{
+    UserDefaults::shared()->setIsOnboardingCompleted(value);
+}
+
+bool UserVM::showWhatsNewScreen() const
+{
+    return UserDefaults::shared()->showWhatsNewScreenV2o0();
+}
+
+void UserVM::setShowWhatsNewScreen(bool value)
+{
+    UserDefaults::shared()->setShowWhatsNewScreenV2o0(value);
+}
+
+void UserVM::setSelectedTab(TabBarTab value)
+{
+    m_selectedTab = value;
+    Q_EMIT selectedTabChanged();
+}
+
+void UserVM::setNavPath(const QList<NavPath> &value)
+{
+    m_navPath = value;
+    Q_EMIT navPathChanged();
+}
+
+void UserVM::appendNavPath(const NavPath &element)
+{
+    m_navPath.append(element);
+    Q_EMIT navPathChanged();
+}
+
+QVariantList UserVM::navPathElements() const
+{
+    QVariantList list;
+    for (int i = 0; i < navPathCount(); ++i)
+        list.append(navPathElement(i));
+    return list;
+}
+
+QVariantMap UserVM::navPathElement(int index) const
+{
+    if (index < 0 || index >= navPathCount())
+        return {};
+    const NavPath &element = m_navPath.at(index);
+    QVariantMap map;
+    if (const auto *story = element.storyDestination()) {
+        map.insert(QStringLiteral("kind"), QStringLiteral("story"));
+        map.insert(QStringLiteral("story"), toVariant(codec::encode(story->story)));
+        map.insert(QStringLiteral("cameFrom"), QVariant::fromValue(story->cameFrom));
+    } else if (const auto *category = element.categoryDestination()) {
+        map.insert(QStringLiteral("kind"), QStringLiteral("category"));
+        map.insert(QStringLiteral("category"), toVariant(codec::encode(category->category)));
+    }
+    return map;
+}
+
+void UserVM::truncateNavPath(int count)
+{
+    if (count < 0 || count >= navPathCount())
+        return;
+    m_navPath.erase(m_navPath.begin() + count, m_navPath.end());
+    Q_EMIT navPathChanged();
+}
+
+void UserVM::setCurrentUser(const std::optional<UserAccount> &value)
+{
+    m_currentUser = value;
+    Q_EMIT currentUserChanged();
+}
+
+QVariantMap UserVM::currentUserMap() const
+{
+    if (!m_currentUser)
+        return {};
+    QVariantMap map = toVariant(codec::encode(*m_currentUser)).toMap();
+    if (m_currentUser->id)
+        map.insert(QStringLiteral("id"), *m_currentUser->id);
+    return map;
+}
+
+void UserVM::setUserAccountProvider(std::optional<UserAccountProviderType> value)
+{
+    m_userAccountProvider = value;
+    Q_EMIT userAccountProviderChanged();
+}
+
+QVariant UserVM::userAccountProviderValue() const
+{
+    return m_userAccountProvider ? QVariant::fromValue(*m_userAccountProvider) : QVariant();
+}
+
+void UserVM::setIsAccountVerified(bool value)
+{
+    m_isAccountVerified = value;
+    Q_EMIT isAccountVerifiedChanged();
+}
+
+void UserVM::setIsVerifyingAccount(bool value)
+{
+    m_isVerifyingAccount = value;
+    Q_EMIT isVerifyingAccountChanged();
+}
+
+void UserVM::setName(const QString &value)
+{
+    m_name = value;
+    Q_EMIT nameChanged();
+}
+
+void UserVM::setEmail(const QString &value)
+{
+    m_email = value;
+    Q_EMIT emailChanged();
+}
+
+void UserVM::setPassword(const QString &value)
+{
+    m_password = value;
+    Q_EMIT passwordChanged();
+}
+
+void UserVM::setConfirmPassword(const QString &value)
+{
+    m_confirmPassword = value;
+    Q_EMIT confirmPasswordChanged();
+}
+
+void UserVM::setShowRecommendedApps(bool value)
+{
+    m_showRecommendedApps = value;
+    Q_EMIT showRecommendedAppsChanged();
+}
+
+void UserVM::setHasLoadedCurrentUser(bool value)
+{
+    m_hasLoadedCurrentUser = value;
+    Q_EMIT hasLoadedCurrentUserChanged();
+}
+
+void UserVM::setIsLoading(bool value)
+{
+    m_isLoading = value;
+    Q_EMIT isLoadingChanged();
+}
+
+void UserVM::setShowAlert(bool value)
+{
+    m_showAlert = value;
+    Q_EMIT showAlertChanged();
+}
+
+void UserVM::setAlertTitle(const QString &value)
+{
+    m_alertTitle = value;
+    Q_EMIT alertTitleChanged();
+}
+
+void UserVM::setAlertMessage(const QString &value)
+{
+    m_alertMessage = value;
+    Q_EMIT alertMessageChanged();
+}
+
+void UserVM::setConfettiTrigger(int value)
+{
+    m_confettiTrigger = value;
+    Q_EMIT confettiTriggerChanged();
+}
+
+void UserVM::raiseAlert(const QString &title, const QString &message)
+{
+    setAlertTitle(title);
+    setAlertMessage(message);
+    setShowAlert(true);
+}
+
+bool UserVM::isSignedInAs(const QString &uid) const
+{
+    const std::optional<cloud::User> user = auth()->currentUser();
+    return user && user->uid == uid;
+}
+
+// ---------------------------------------------------------------------- account document
+
+void UserVM::fetchCurrentUser(bool createUserIfMissing, bool logLogin)
+{
+    const std::optional<cloud::User> account = auth()->currentUser();
+    if (!account) {
+        if (!m_hasLoadedCurrentUser)
+            setHasLoadedCurrentUser(true);
+        return;
+    }
+
+    removeUserAccountListener();
+    const quint64 generation = ++m_listenerGeneration;
+    QPointer<UserVM> self(this);
+    // Creation applies to the first answer only: a document that disappears later (account
+    // deletion) is not brought back.
+    auto createOnFirstAnswer = std::make_shared<bool>(createUserIfMissing);
+    m_userAccountListener = userDocument(account->uid).addSnapshotListener(
+        [self, generation, account = *account, createOnFirstAnswer, logLogin](
+            const std::optional<cloud::DocumentSnapshot> &snapshot, const std::optional<cloud::Error> &error) {
+            if (!self || self->m_listenerGeneration != generation || !self->isSignedInAs(account.uid))
+                return;
+            const bool create = !error && std::exchange(*createOnFirstAnswer, false);
+            self->handleUserAccountAnswer(snapshot, error, account, create, logLogin);
+        });
+}
+
+void UserVM::removeUserAccountListener()
+{
+    ++m_listenerGeneration;
+    if (m_userAccountListener) {
+        m_userAccountListener->remove();
+        m_userAccountListener.reset();
+    }
+}
+
+void UserVM::handleUserAccountAnswer(const std::optional<cloud::DocumentSnapshot> &snapshot,
+                                     const std::optional<cloud::Error> &error, const cloud::User &account,
+                                     bool createUserIfMissing, bool logLogin)
+{
+    if (error) {
+        console(QStringLiteral("Fetch Current User - Failed: ") + error->description());
+    } else if (snapshot && snapshot->exists) {
+        const std::optional<UserAccount> record = codec::decode<UserAccount>(snapshot->data, snapshot->documentID);
+        if (!record) {
+            // An existing document that does not read is left as it is, never replaced.
+            const cloud::Error decodeError{QStringLiteral("UserAccountDecoding"), 0,
+                                           QStringLiteral("The account document could not be read.")};
+            console(QStringLiteral("Fetch Current User - Failed: ") + decodeError.description());
+        } else {
+            console(QStringLiteral("Fetch Current User - Success"));
+            setCurrentUser(record);
+            if (logLogin && record->email) {
+                analytics()->initiateOnDeviceConversionMeasurement(hashedEmailAddress(*record->email));
+                analytics()->logEvent(QStringLiteral("login"));
+                analytics()->logEvent(QStringLiteral("user_logged_in"));
+            }
+        }
+    } else {
+        console(QStringLiteral("Fetch Current User - Success"));
+        // Created only when the database confirmed the document absent.
+        if (snapshot && createUserIfMissing && account.email)
+            storeUserInformation(AccountForms::trimmed(m_name), *account.email, true, true);
+    }
+    if (!m_hasLoadedCurrentUser)
+        setHasLoadedCurrentUser(true);
+}
+
+void UserVM::storeUserInformation(const QString &name, const QString &email, bool refetchUser, bool logLogin)
+{
+    const std::optional<cloud::User> account = auth()->currentUser();
+    if (!account)
+        return;
+
+    const std::optional<UserAccountProviderType> provider = m_userAccountProvider;
+    const cloud::Map fields{
+        {QStringLiteral("name"), name},
+        {QStringLiteral("email"), email},
+        {QStringLiteral("uid"), account->uid},
+        {QStringLiteral("providerKey"), provider ? providerKey(*provider) : qint64(0)},
+        {QStringLiteral("providerName"), provider ? providerName(*provider) : QString()},
+        {QStringLiteral("createdDate"), cloud::Timestamp::now()},
+    };
+    QPointer<UserVM> self(this);
+    const QString uid = account->uid;
+    userDocument(uid).setData(fields, [self, uid, name, email, refetchUser, logLogin](const std::optional<cloud::Error> &error) {
+        if (!self)
+            return;
+        if (error) {
+            console(QStringLiteral("Store User Infromation - Failed: ") + error->description());
+            if (self->isSignedInAs(uid))
+                self->raiseAlert(QStringLiteral("Error"), error->localizedDescription);
+            return;
+        }
+        console(QStringLiteral("Store User Infromation - Success"));
+        analytics()->logEvent(QStringLiteral("sign_up"));
+        analytics()->logEvent(QStringLiteral("new_user_signup_completed"));
+        if (refetchUser && self->isSignedInAs(uid))
+            self->fetchCurrentUser(false, logLogin);
+        self->sendUserSignUpLog(name, email, std::nullopt, [](const std::optional<cloud::Error> &) {});
+    });
+}
+
+void UserVM::setLoading(bool on)
+{
+    QMetaObject::invokeMethod(this, [this, on] { setIsLoading(on); }, Qt::QueuedConnection);
+}
+
+void UserVM::updateStoryLanguage(StoryLanguage language, std::function<void(bool)> completion)
+{
+    const std::optional<cloud::User> account = auth()->currentUser();
+    if (!account) {
+        completion(false);
+        return;
+    }
+    const cloud::Map fields{
+        {QStringLiteral("storyLanguageKey"), StoryLanguages::key(language)},
+        {QStringLiteral("storyLanguageCode"), StoryLanguages::code(language)},
+        {QStringLiteral("storyLanguageName"), StoryLanguages::englishName(language)},
+    };
+    QPointer<UserVM> self(this);
+    userDocument(account->uid).updateData(fields, [self, completion = std::move(completion)](const std::optional<cloud::Error> &error) {
+        if (!self)
+            return;
+        if (error) {
+            console(QStringLiteral("Update User Story Language - Failed: ") + error->description());
+            completion(false);
+            return;
+        }
+        console(QStringLiteral("Update User  Story Language - Success"));
+        completion(true);
+    });
+}
+
+void UserVM::updateStoryLanguage(Enums::StoryLanguage language)
+{
+    QPointer<UserVM> self(this);
+    updateStoryLanguage(language, [self](bool success) {
+        if (self)
+            Q_EMIT self->storyLanguageUpdated(success);
+    });
+}
+
+QNetworkAccessManager *UserVM::network()
+{
+    if (!m_network)
+        m_network = new QNetworkAccessManager(this);
+    return m_network;
+}
+
+void UserVM::sendUserSignUpLog(const std::optional<QString> &name, const std::optional<QString> &email,
+                               const std::optional<QString> &phone, SignUpLogCompletion completion)
+{
+    auto orDefault = [](const std::optional<QString> &value, const QString &fallback) {
+        return value && !value->isEmpty() ? *value : fallback;
+    };
+    const QString nameValue = orDefault(name, QStringLiteral("Lumo User"));
+    const QString emailValue = orDefault(email, QStringLiteral("Email Unavailable"));
+    const QString phoneValue = orDefault(phone, QStringLiteral("00000"));
+
+    QNetworkRequest request(m_userSignUpLogURL);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    request.setTransferTimeout(60000);
+    const QJsonObject body{
+        {QStringLiteral("name"), nameValue},
+        {QStringLiteral("email"), emailValue},
+        {QStringLiteral("phone"), phoneValue},
+    };
+    QNetworkReply *reply = network()->post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    connect(reply, &QNetworkReply::finished, this,
+            [reply, nameValue, emailValue, phoneValue, completion = std::move(completion)] {
+                reply->deleteLater();
+                // Only a failure without any HTTP answer counts as a transport error; the
+                // status code of an answer is not looked at.
+                const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+                if (reply->error() != QNetworkReply::NoError && !answered) {
+                    const cloud::Error error{QStringLiteral("QNetworkReply"), int(reply->error()), reply->errorString()};
+                    console(QStringLiteral("[UserVM] - User SignUp Log - Error: ") + error.description());
+                    completion(error);
+                    return;
+                }
+                const QJsonDocument json = QJsonDocument::fromJson(reply->readAll());
+                const QJsonObject object = json.object();
+                if (json.isObject() && object.value(QStringLiteral("success")).isBool()
+                    && object.value(QStringLiteral("success")).toBool() && object.value(QStringLiteral("data")).isObject()) {
+                    console(QStringLiteral("[UserVM] - User SignUp Log - Success - name: ") + nameValue
+                            + QStringLiteral(", email: ") + emailValue + QStringLiteral(", phone: ") + phoneValue);
+                    completion(std::nullopt);
+                    return;
+                }
+                console(QStringLiteral("[UserVM] - User SignUp Log - Invalid Response"));
+                completion(cloud::Error{QStringLiteral("InvalidUserSignUpLogResponse"), 0, {}});
+            });
+}
+
+// -------------------------------------------------------------------- e-mail and password
+
+bool UserVM::validateSignUpForm()
+{
+    const auto failure = AccountForms::check(AccountForms::Form::signUp, {m_name, m_email, m_password, m_confirmPassword});
+    if (failure)
+        raiseAlert(failure->title, failure->message);
+    return !failure;
+}
+
+bool UserVM::validateLoginForm()
+{
+    const auto failure = AccountForms::check(AccountForms::Form::login, {m_name, m_email, m_password, m_confirmPassword});
+    if (failure)
+        raiseAlert(failure->title, failure->message);
+    return !failure;
+}
+
+bool UserVM::validateResetPasswordForm()
+{
+    const auto failure =
+        AccountForms::check(AccountForms::Form::resetPassword, {m_name, m_email, m_password, m_confirmPassword});
+    if (failure)
+        raiseAlert(failure->title, failure->message);
+    return !failure;
+}
+
+void UserVM::createNewUser()
+{
+    if (!validateSignUpForm()) {
+        console(QStringLiteral("Create New User - Failed: Front-end Validation Failed"));
+        return;
+    }
+    setLoading(true);
+    setUserAccountProvider(UserAccountProviderType::emailAndPassword);
+
+    // The checked (trimmed) address goes to the service and into the document alike.
+    const QString name = AccountForms::trimmed(m_name);
+    const QString email = AccountForms::trimmed(m_email);
+    QPointer<UserVM> self(this);
+    auth()->createUser(email, m_password, [self, name, email](const std::optional<cloud::AuthDataResult> &result,
+                                                              const std::optional<cloud::Error> &error) {
+        if (!self)
+            return;
+        if (error || !result) {
+            const cloud::Error e = error.value_or(cloud::Error{});
+            console(QStringLiteral("Create New User - Failed: ") + e.description());
+            self->setIsLoading(false);
+            self->raiseAlert(QStringLiteral("Error"), e.localizedDescription);
+            return;
+        }
+        console(QStringLiteral("Create New User - Success: ") + result->user.uid);
+        self->storeUserInformation(name, email, false, false);
+        self->fetchCurrentUser(false, true);
+        self->setLoading(false);
+    });
+}
+
+void UserVM::login()
+{
+    if (!validateLoginForm()) {
+        console(QStringLiteral("User Login - Failed: Front-end Validation Failed"));
+        return;
+    }
+    setLoading(true);
+    // A document missing since a failed first write is created with this provider.
+    setUserAccountProvider(UserAccountProviderType::emailAndPassword);
+
+    QPointer<UserVM> self(this);
+    auth()->signIn(AccountForms::trimmed(m_email), m_password,
+                   [self](const std::optional<cloud::AuthDataResult> &result, const std::optional<cloud::Error> &error) {
+                       if (!self)
+                           return;
+                       if (error || !result) {
+                           const cloud::Error e = error.value_or(cloud::Error{});
+                           console(QStringLiteral("User Login - Failed: ") + e.description());
+                           self->setLoading(false);
+                           self->raiseAlert(QStringLiteral("Error"), e.localizedDescription);
+                           return;
+                       }
+                       console(QStringLiteral("User Login - Success: ") + result->user.uid);
+                       self->fetchCurrentUser(true, true);
+                       self->setLoading(false);
+                   });
+}
+
+void UserVM::resetPassword(std::function<void(bool)> completion)
+{
+    if (!validateResetPasswordForm())
+        return;
+    setLoading(true);
+    QPointer<UserVM> self(this);
+    auth()->sendPasswordReset(AccountForms::trimmed(m_email),
+                              [self, completion = std::move(completion)](const std::optional<cloud::Error> &error) {
+                                  if (!self)
+                                      return;
+                                  if (error) {
+                                      console(QStringLiteral("Reset Password - Send Request - Failed: ")
+                                              + error->localizedDescription);
+                                      self->setLoading(false);
+                                      self->raiseAlert(QStringLiteral("Error"), error->localizedDescription);
+                                      completion(false);
+                                      return;
+                                  }
+                                  console(QStringLiteral("Reset Password - Send Request - Success"));
+                                  self->setLoading(false);
+                                  completion(true);
+                              });
+}
+
+void UserVM::resetPassword()
+{
+    QPointer<UserVM> self(this);
+    resetPassword([self](bool sent) {
+        if (self)
+            Q_EMIT self->passwordResetFinished(sent);
+    });
+}
+
+void UserVM::clearFormFields()
+{
+    setName(QString());
+    setEmail(QString());
+    setPassword(QString());
+    setConfirmPassword(QString());
+}
+
+// ------------------------------------------------------------ Sign in with Apple, Google
+
+QString UserVM::randomNonceString(int length, const std::function<quint8()> &randomByte)
+{
+    QString result;
+    if (length < 1)
+        return result;
+    result.reserve(length);
+    while (result.size() < length) {
+        std::array<quint8, 16> batch{};
+        for (quint8 &byte : batch)
+            byte = randomByte();
+        for (quint8 byte : batch) {
+            if (result.size() == length)
+                break;
+            if (byte < nonceAlphabet.size())
+                result.append(nonceAlphabet.at(byte));
+        }
+    }
+    return result;
+}
+
+QString UserVM::randomNonceString(int length)
+{
+    return randomNonceString(length, [] { return quint8(QRandomGenerator::system()->generate() & 0xff); });
+}
+
+QString UserVM::sha256(const QString &text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+QWindow *UserVM::presentationWindow()
+{
+    if (QWindow *focus = QGuiApplication::focusWindow())
+        return focus;
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    for (QWindow *window : windows) {
+        if (window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
+
+void UserVM::signInWithApple()
+{
+    setLoading(true);
+    setUserAccountProvider(UserAccountProviderType::signinWithApple);
+    m_currentNonce = randomNonceString(32);
+
+    QWindow *window = presentationWindow();
+    if (!window) {
+        console(QStringLiteral("No valid window scene or window found."));
+        m_currentNonce.reset();
+        setLoading(false);
+        return;
+    }
+
+    AppleSignInProvider::Request request;
+    request.presenter = window;
+    request.scopes = {AppleSignInProvider::Scope::fullName, AppleSignInProvider::Scope::email};
+    request.hashedNonce = sha256(*m_currentNonce);
+
+    const quint64 id = ++m_providerRequest;
+    m_pendingAppleRequest = id;
+    QPointer<UserVM> self(this);
+    SignInProviders::apple()->signIn(request, [self, id](const SignInProviderResult &result) {
+        // Only the first answer to the running request counts.
+        if (!self || self->m_pendingAppleRequest != id)
+            return;
+        self->m_pendingAppleRequest = 0;
+        if (result.error)
+            self->handleAppleAuthorizationError(*result.error);
+        else
+            self->handleAppleAuthorization(result);
+    });
+}
+
+void UserVM::handleAppleAuthorization(const SignInProviderResult &result)
+{
+    // The nonce serves one answer.
+    const std::optional<QString> nonce = std::exchange(m_currentNonce, std::nullopt);
+    const std::optional<QString> token = result.identityToken ? utf8Text(*result.identityToken) : std::nullopt;
+    if (!token || !nonce) {
+        console(QStringLiteral("Error: Missing token or nonce."));
+        setLoading(false);
+        return;
+    }
+    if (result.profileName && !result.profileName->isEmpty())
+        setName(*result.profileName);
+
+    QPointer<UserVM> self(this);
+    auth()->signIn(cloud::AuthCredential::apple(*token, *nonce, result.profileName),
+                   [self](const std::optional<cloud::AuthDataResult> &answer, const std::optional<cloud::Error> &error) {
+                       if (!self)
+                           return;
+                       if (error || !answer) {
+                           const cloud::Error e = error.value_or(cloud::Error{});
+                           console(QStringLiteral("User Login - Apple Login - Failed: ") + e.localizedDescription);
+                           self->setLoading(false);
+                           self->raiseAlert(QStringLiteral("Error"), e.localizedDescription);
+                           return;
+                       }
+                       console(QStringLiteral("User Login - Apple Login - Success: ") + answer->user.uid);
+                       self->setLoading(false);
+                       self->fetchCurrentUser(true, true);
+                   });
+}
+
+void UserVM::handleAppleAuthorizationError(const cloud::Error &error)
+{
+    m_currentNonce.reset();
+    setLoading(false);
+    console(QStringLiteral("Apple Sign-In failed: ") + error.localizedDescription);
+    if (error.domain == QLatin1String(SignInProviderError::domain) && error.code == SignInProviderError::NotAvailable)
+        raiseAlert(QStringLiteral("Error"), error.localizedDescription);
+}
+
+void UserVM::signInWithGoogle()
+{
+    QWindow *window = presentationWindow();
+    if (!window) {
+        console(QStringLiteral("Unable to get root view controller"));
+        return;
+    }
+    setLoading(true);
+    setUserAccountProvider(UserAccountProviderType::signinWithGoogle);
+
+    const quint64 id = ++m_providerRequest;
+    m_pendingGoogleRequest = id;
+    QPointer<UserVM> self(this);
+    SignInProviders::google()->signIn(window, [self, id](const SignInProviderResult &result) {
+        if (!self || self->m_pendingGoogleRequest != id)
+            return;
+        self->m_pendingGoogleRequest = 0;
+        self->handleGoogleAnswer(result);
+    });
+}
+
+void UserVM::handleGoogleAnswer(const SignInProviderResult &result)
+{
+    if (result.error) {
+        console(QStringLiteral("Google Sign-In failed: ") + result.error->localizedDescription);
+        setLoading(false);
+        if (result.error->domain == QLatin1String(SignInProviderError::domain)
+            && result.error->code == SignInProviderError::NotAvailable)
+            raiseAlert(QStringLiteral("Error"), result.error->localizedDescription);
+        return;
+    }
+    const std::optional<QString> idToken = result.identityToken ? utf8Text(*result.identityToken) : std::nullopt;
+    if (!idToken || idToken->isEmpty()) {
+        console(QStringLiteral("Missing authentication tokens"));
+        setLoading(false);
+        return;
+    }
+    if (result.profileName)
+        setName(*result.profileName);
+
+    QPointer<UserVM> self(this);
+    auth()->signIn(cloud::AuthCredential::google(*idToken, result.accessToken.value_or(QString())),
+                   [self](const std::optional<cloud::AuthDataResult> &answer, const std::optional<cloud::Error> &error) {
+                       if (!self)
+                           return;
+                       if (error || !answer) {
+                           const cloud::Error e = error.value_or(cloud::Error{});
+                           console(QStringLiteral("User Login - Google Login - Failed: ") + e.localizedDescription);
+                           self->setLoading(false);
+                           self->raiseAlert(QStringLiteral("Error"), e.localizedDescription);
+                           return;
+                       }
+                       console(QStringLiteral("User Login - Google Login - Success: ") + answer->user.uid);
+                       self->setLoading(false);
+                       self->fetchCurrentUser(true, true);
+                   });
+}
+
+// ------------------------------------------------------- verification, e-mail sync, sign-out
+
+void UserVM::checkAccountVerificationAndEmailChanges()
+{
+    static const QString couldNotLoad =
+        QStringLiteral("Check Account Verification and Check Email Changes - Failed - Couldn't load user data");
+    setIsVerifyingAccount(true);
+    const std::optional<cloud::User> account = auth()->currentUser();
+    if (!account) {
+        console(couldNotLoad);
+        setIsVerifyingAccount(false);
+        return;
+    }
+    QPointer<UserVM> self(this);
+    const QString uid = account->uid;
+    reloadUser([self, uid](bool reloaded) {
+        if (!self)
+            return;
+        if (!reloaded || !self->isSignedInAs(uid)) {
+            console(couldNotLoad);
+            self->setIsVerifyingAccount(false);
+            return;
+        }
+        if (self->m_isAccountVerified) {
+            console(QStringLiteral("Check Account Verification and Check Email Changes - Account - Verified"));
+            self->setIsVerifyingAccount(false);
+            self->checkAndUpdateUserInfoEmailAddress();
+        } else {
+            console(QStringLiteral("Check Account Verification and Check Email Changes - Account - Not Verified"));
+            self->checkAccountVerification();
+        }
+    });
+}
+
+void UserVM::reloadUser(std::function<void(bool)> completion)
+{
+    const std::optional<cloud::User> account = auth()->currentUser();
+    if (!account) {
+        completion(false);
+        return;
+    }
+    QPointer<UserVM> self(this);
+    auth()->reload(*account, [self, completion = std::move(completion)](const std::optional<cloud::Error> &error) {
+        if (!self)
+            return;
+        if (!error) {
+            const std::optional<cloud::User> reloaded = auth()->currentUser();
+            const QString email = reloaded && reloaded->email ? *reloaded->email : QStringLiteral("Unknown email");
+            console(QStringLiteral("Reload User - Success: ") + email);
+            completion(true);
+        } else if (isTokenExpired(*error)) {
+            console(QStringLiteral("Reload User - Failed - Auth Error: ") + error->localizedDescription);
+            self->signOut();
+            console(QStringLiteral("Reload User - Failed - Auth Error - automatically signing out the user"));
+            completion(false);
+        } else {
+            console(QStringLiteral("Reload User - Failed: ") + error->localizedDescription);
+            completion(false);
+        }
+    });
+}
+
+void UserVM::checkAccountVerification()
+{
+    if (!m_currentUser) {
+        // The check cannot finish without the document; the next one tries again.
+        if (m_isVerifyingAccount)
+            setIsVerifyingAccount(false);
+        return;
+    }
+    setIsVerifyingAccount(true);
+    const std::optional<qint64> key = m_currentUser->providerKey;
+    if (key == providerKey(UserAccountProviderType::signinWithApple)
+        || key == providerKey(UserAccountProviderType::signinWithGoogle)) {
+        setIsAccountVerified(true);
+        setIsVerifyingAccount(false);
+        console(QStringLiteral("Check Account Verification - Social Login User - Vefified"));
+        return;
+    }
+    const std::optional<cloud::User> account = auth()->currentUser();
+    const bool verified = account && account->isEmailVerified;
+    setIsAccountVerified(verified);
+    setIsVerifyingAccount(false);
+    console(QStringLiteral("Check Account Verification - Email Login User - ")
+            + (verified ? QStringLiteral("Vefified") : QStringLiteral("Not Verified")));
+}
+
+void UserVM::checkAndUpdateUserInfoEmailAddress()
+{
+    const std::optional<cloud::User> account = auth()->currentUser();
+    if (!m_currentUser || !account || !account->email)
+        return;
+    const QString address = *account->email;
+    if (m_currentUser->email && *m_currentUser->email == address) {
+        console(QStringLiteral("checkAndUpdateUserInfoEmailAddress - email address is same: Email ") + address);
+        return;
+    }
+    console(QStringLiteral("checkAndUpdateUserInfoEmailAddress - email address is different - New Email: ") + address);
+    const QString uid = account->uid;
+    QTimer::singleShot(delayMs, this, [this, uid, address] {
+        // Only into the document of the account that was checked.
+        if (isSignedInAs(uid))
+            saveUserProfileEmail(address);
+    });
+}
+
+void UserVM::saveUserProfileEmail(const QString &email)
+{
+    const std::optional<cloud::User> account = auth()->currentUser();
+    if (!account)
+        return;
+    userDocument(account->uid).updateData({{QStringLiteral("email"), email}}, [](const std::optional<cloud::Error> &error) {
+        if (error)
+            console(QStringLiteral("Save User Profile Email - Failed: ") + error->description());
+        else
+            console(QStringLiteral("Save User Profile Email - Success"));
+    });
+}
+
+void UserVM::sendEmailVerification(std::function<void(bool)> completion)
+{
+    const std::optional<cloud::User> account = auth()->currentUser();
+    if (!account)
+        return;
+    setLoading(true);
+    QPointer<UserVM> self(this);
+    auth()->sendEmailVerification(*account, [self, completion = std::move(completion)](const std::optional<cloud::Error> &error) {
+        if (!self)
+            return;
+        if (error) {
+            console(QStringLiteral("Send Email Verification - Failed: ") + error->localizedDescription);
+            self->setLoading(false);
+            self->raiseAlert(QStringLiteral("Error"), error->localizedDescription);
+            completion(false);
+            return;
+        }
+        console(QStringLiteral("Send Email Verification - Success"));
+        self->setLoading(false);
+        self->raiseAlert(QStringLiteral("Verification email sent successfully!"),
+                         QStringLiteral("Please check your emails and click on the verification link in the email we've sent."));
+        completion(true);
+    });
+}
+
+void UserVM::sendEmailVerification()
+{
+    sendEmailVerification([](bool) {});
+}
+
+void UserVM::signOut()
+{
+    setLoading(true);
+    const std::optional<cloud::User> account = auth()->currentUser();
+    const std::optional<QString> uid = account ? std::optional<QString>(account->uid) : std::nullopt;
+    QTimer::singleShot(delayMs, this, [this, uid] {
+        // A sign-out asked for one account never ends another one's session.
+        const std::optional<cloud::User> now = auth()->currentUser();
+        if (uid && now && now->uid != *uid) {
+            setLoading(false);
+            return;
+        }
+        const std::optional<cloud::Error> error = auth()->signOut();
+        setLoading(false);
+        if (error) {
+            console(QStringLiteral("User Sign Out - Failed: ") + error->description());
+            return;
+        }
+        removeStoredUserDetails();
+        console(QStringLiteral("User Sign Out - Success"));
+    });
+}
+
+void UserVM::removeStoredUserDetails()
+{
+    clearFormFields();
+    // Nothing of this account reaches the next one: its listener stops and late answers
+    // are dropped.
+    removeUserAccountListener();
+    setCurrentUser(std::nullopt);
+    setSelectedChildAccountId(QString());
+    setIsAccountVerified(false);
+    setSelectedTab(TabBarTab::storyLibrary);
+    setNavPath({});
+    console(QStringLiteral("Removed stored user details"));
+}
