@@ -92,6 +92,8 @@ private Q_SLOTS:
         QTest::newRow("infinity") << Value(-HUGE_VAL);
         QTest::newRow("timestamp") << Value(Timestamp(1718000000123));
         QTest::newRow("text") << Value(QStringLiteral("Schlaf gut, kleiner B\u00e4r \U0001F43B"));
+        QTest::newRow("escapes") << Value(QStringLiteral("say \"hi\"\\ \n\t\r\u0001 \u00e9 \U0001F319 /"));
+        QTest::newRow("empty text") << Value(QString());
         QTest::newRow("bool") << Value(false);
         QTest::newRow("null") << Value();
         QTest::newRow("list") << Value(List{1, 2.0, "three", Timestamp(4)});
@@ -127,6 +129,34 @@ private Q_SLOTS:
     {
         const auto decoded = embedded::decodeDocument(embedded::encodeDocument({{"x", std::nan("")}}));
         QVERIFY(decoded && decoded->value("x").isDouble() && std::isnan(decoded->value("x").toDouble()));
+    }
+
+    void damagedStoredTextIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("truncated") << QByteArray("{\"a\":\"b");
+        QTest::newRow("trailing text") << QByteArray("{\"a\":1} x");
+        QTest::newRow("fraction as a plain number") << QByteArray("{\"a\":1.5}");
+        QTest::newRow("integer beyond 2^53 as a plain number") << QByteArray("{\"a\":9007199254740993}");
+        QTest::newRow("bad escape") << QByteArray("{\"a\":\"\\q\"}");
+        QTest::newRow("lone surrogate") << QByteArray("{\"a\":\"\\ud800\"}");
+        QTest::newRow("raw control character") << QByteArray("{\"a\":\"x\ny\"}");
+        QTest::newRow("unknown tag") << QByteArray("{\"a\":{\"$what\":1}}");
+        QTest::newRow("not an object") << QByteArray("[1,2]");
+        QTest::newRow("too deep") << QByteArray("{\"a\":") + QByteArray(300, '[') + QByteArray(300, ']') + "}";
+    }
+
+    void damagedStoredTextIsRefused()
+    {
+        QFETCH(QByteArray, json);
+        QVERIFY(!embedded::decodeDocument(json));
+    }
+
+    void escapedTextFromOtherWritersIsRead()
+    {
+        const auto decoded = embedded::decodeDocument("{\"a\":\"caf\\u00e9 \\ud83c\\udf19 \\/ \\\"q\\\"\"}");
+        QVERIFY(decoded);
+        QCOMPARE(decoded->value("a"), Value(QStringLiteral("caf\u00e9 \U0001F319 / \"q\"")));
     }
 
     void getAnswersLaterAndReportsMissingDocuments()

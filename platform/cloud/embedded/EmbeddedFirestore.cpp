@@ -220,11 +220,12 @@ EmbeddedFirestore::EmbeddedFirestore(const QString &databaseFile, QObject *paren
     connect(&m_pollTimer, &QTimer::timeout, this, &EmbeddedFirestore::pollOtherConnections);
 
     if (!m_db.open(databaseFile)
+        // The fields come last, so reading a version never walks a large document.
         || !m_db.exec("CREATE TABLE IF NOT EXISTS documents("
                       " path TEXT PRIMARY KEY NOT NULL,"
-                      " fields TEXT NOT NULL,"
                       " version INTEGER NOT NULL,"
-                      " updateTime INTEGER NOT NULL)")
+                      " updateTime INTEGER NOT NULL,"
+                      " fields TEXT NOT NULL)")
         || !m_db.exec("CREATE TABLE IF NOT EXISTS counters(name TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)")
         || !m_db.exec("INSERT OR IGNORE INTO counters(name, value) VALUES('commit', 0)")) {
         m_openError = m_db.lastError();
@@ -275,7 +276,8 @@ std::optional<EmbeddedFirestore::Stored> EmbeddedFirestore::read(const QString &
     stmt.bind(1, path);
     Stored stored;
     if (stmt.step()) {
-        std::optional<Map> data = decodeDocument(stmt.columnBytes(0));
+        // Parsed in place: the text stays valid until the statement steps again.
+        std::optional<Map> data = decodeDocument(stmt.columnBytesUnsafe(0));
         if (!data) {
             *error = firestoreError(FirestoreErrorCode::DataLoss,
                                     QStringLiteral("The stored document %1 is damaged.").arg(path));

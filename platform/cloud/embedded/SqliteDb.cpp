@@ -104,6 +104,15 @@ QByteArray SqliteStatement::columnBytes(int column) const
     return QByteArray(data, size);
 }
 
+QByteArray SqliteStatement::columnBytesUnsafe(int column) const
+{
+    if (!m_stmt)
+        return {};
+    const auto *data = static_cast<const char *>(sqlite3_column_blob(m_stmt, column));
+    const int size = sqlite3_column_bytes(m_stmt, column);
+    return QByteArray::fromRawData(data, size);
+}
+
 bool SqliteStatement::columnIsNull(int column) const
 {
     return !m_stmt || sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
@@ -127,9 +136,13 @@ bool SqliteDb::open(const QString &fileName)
         return false;
     }
     sqlite3_busy_timeout(m_db, 5000);
+    // Documents can be megabytes (a long My Stories list): large pages keep their overflow
+    // chains short, and memory-mapped reads save a copy. The page size only takes effect
+    // on a new file, before WAL is switched on.
     // WAL lets readers in other processes go on while one writes; NORMAL sync is durable
     // across application crashes, which is what a local store needs.
-    return exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=NORMAL");
+    return exec("PRAGMA page_size=65536") && exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=NORMAL")
+           && exec("PRAGMA mmap_size=268435456");
 }
 
 void SqliteDb::close()

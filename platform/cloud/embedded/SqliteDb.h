@@ -42,6 +42,8 @@ public:
     qint64 columnInt(int column) const;
     QString columnText(int column) const;
     QByteArray columnBytes(int column) const;
+    // The column's bytes without a copy, valid until the next step, reset or destruction.
+    QByteArray columnBytesUnsafe(int column) const;
     bool columnIsNull(int column) const;
 
     int lastResultCode() const { return m_rc; }
