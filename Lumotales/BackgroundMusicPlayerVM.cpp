@@ -1,14 +1,12 @@
 #include "BackgroundMusicPlayerVM.h"
 
 #include "AudioPlayerVM.h"
-#include "LumotalesApp.h"
 #include "Services/Logging.h"
 #include "platform/UserDefaults.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QGuiApplication>
-#include <QJSEngine>
-#include <QQmlEngine>
 
 QString BackgroundMusicPlayerVM::defaultTrackPath()
 {
@@ -30,16 +28,22 @@ BackgroundMusicPlayerVM::BackgroundMusicPlayerVM(const QString &trackPath, Music
 
 BackgroundMusicPlayerVM::~BackgroundMusicPlayerVM() = default;
 
-BackgroundMusicPlayerVM *BackgroundMusicPlayerVM::create(QQmlEngine *, QJSEngine *)
+namespace {
+QPointer<BackgroundMusicPlayerVM> &sharedSlot()
 {
-    LumotalesApp *app = LumotalesApp::instance();
-    if (!app) {
-        qCWarning(lcUi) << "BackgroundMusicPlayerVM is owned by LumotalesApp, which does not exist";
-        return nullptr;
-    }
-    BackgroundMusicPlayerVM *vm = app->backgroundMusicPlayer();
-    QJSEngine::setObjectOwnership(vm, QJSEngine::CppOwnership);
-    return vm;
+    static QPointer<BackgroundMusicPlayerVM> slot;
+    return slot;
+}
+} // namespace
+
+BackgroundMusicPlayerVM *BackgroundMusicPlayerVM::shared()
+{
+    return sharedSlot();
+}
+
+void BackgroundMusicPlayerVM::setShared(BackgroundMusicPlayerVM *player)
+{
+    sharedSlot() = player;
 }
 
 void BackgroundMusicPlayerVM::setupPlayer(const QString &trackPath)

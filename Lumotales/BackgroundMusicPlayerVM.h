@@ -7,8 +7,6 @@
 
 #include <memory>
 
-class QQmlEngine;
-class QJSEngine;
 
 // The app's looping background music. It plays only while the stored setting
 // "isBackgroundMusicEnabled" is on, the app is in the foreground and no story narration
@@ -16,8 +14,6 @@ class QJSEngine;
 class BackgroundMusicPlayerVM : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
 
     Q_PROPERTY(bool isBackgroundMusicEnabled READ isBackgroundMusicEnabled WRITE setIsBackgroundMusicEnabled NOTIFY isBackgroundMusicEnabledChanged)
     Q_PROPERTY(bool isAppInForeground READ isAppInForeground NOTIFY isAppInForegroundChanged)
@@ -31,8 +27,9 @@ public:
                                      MusicTrackOpener opener = openMediaTrack, QObject *parent = nullptr);
     ~BackgroundMusicPlayerVM() override;
 
-    // The app-owned instance.
-    static BackgroundMusicPlayerVM *create(QQmlEngine *, QJSEngine *);
+    // The app-owned instance (QML's singleton "BackgroundMusicPlayerVM").
+    static BackgroundMusicPlayerVM *shared();
+    static void setShared(BackgroundMusicPlayerVM *player);
 
     // The music track; nullptr when it was not loaded.
     MusicTrack *player() const { return m_player.get(); }

@@ -5,9 +5,7 @@
 #include "Services/Logging.h"
 
 #include <QCoreApplication>
-#include <QJSEngine>
 #include <QPointer>
-#include <QQmlEngine>
 
 namespace {
 QPointer<ContentVM> &instanceSlot()
@@ -32,24 +30,14 @@ ContentVM::~ContentVM()
     }
 }
 
-ContentVM *ContentVM::instance()
+ContentVM *ContentVM::shared()
 {
-    QPointer<ContentVM> &slot = instanceSlot();
-    if (!slot)
-        slot = new ContentVM(qApp); // lives as long as the application object
-    return slot;
+    return instanceSlot();
 }
 
-void ContentVM::setInstance(ContentVM *model)
+void ContentVM::setShared(ContentVM *model)
 {
     instanceSlot() = model;
-}
-
-ContentVM *ContentVM::create(QQmlEngine *, QJSEngine *)
-{
-    ContentVM *model = instance();
-    QJSEngine::setObjectOwnership(model, QJSEngine::CppOwnership);
-    return model;
 }
 
 QList<Category> ContentVM::categories() const

@@ -11,8 +11,6 @@
 #include <memory>
 #include <optional>
 
-class QQmlEngine;
-class QJSEngine;
 
 // The app-wide content model: keeps the category list, the public story library and the
 // signed-in user's My Stories current through live document listeners. Only the listeners'
@@ -20,8 +18,6 @@ class QJSEngine;
 class ContentVM : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
 
     Q_PROPERTY(QVariantList categories READ categoriesVariant NOTIFY categoryGroupChanged)
     Q_PROPERTY(QVariantList publicStories READ publicStoriesVariant NOTIFY storiesGroupChanged)
@@ -39,11 +35,9 @@ public:
     explicit ContentVM(QObject *parent = nullptr);
     ~ContentVM() override;
 
-    // The app-wide instance: the one its owner registered, else one made on first use that
-    // lives as long as the process.
-    static ContentVM *instance();
-    static void setInstance(ContentVM *model);
-    static ContentVM *create(QQmlEngine *, QJSEngine *);
+    // The app-owned instance (QML's singleton "ContentVM").
+    static ContentVM *shared();
+    static void setShared(ContentVM *model);
 
     const std::optional<CategoryGroup> &categoryGroup() const { return m_categoryGroup; }
     const std::optional<StoryGroup> &storiesGroup() const { return m_storiesGroup; }

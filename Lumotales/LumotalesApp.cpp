@@ -1,6 +1,7 @@
 #include "LumotalesApp.h"
 
 #include "BackgroundMusicPlayerVM.h"
+#include "ContentVM.h"
 #include "Components/TextStyle.h"
 #include "Services/Logging.h"
 #include "UserVM.h"
@@ -33,18 +34,15 @@ LumotalesApp::LumotalesApp(QObject *parent)
 
 LumotalesApp::~LumotalesApp()
 {
+    // The models go in the reverse order of their creation.
+    BackgroundMusicPlayerVM::setShared(nullptr);
     m_backgroundMusicPlayer.reset();
+    ContentVM::setShared(nullptr);
+    m_contentVM.reset();
+    UserVM::setShared(nullptr);
+    m_userVM.reset();
     if (s_instance == this)
         s_instance = nullptr;
-}
-
-UserVM *LumotalesApp::userVM()
-{
-    if (!m_userVM) {
-        m_userVM = std::make_unique<UserVM>();
-        UserVM::setShared(m_userVM.get());
-    }
-    return m_userVM.get();
 }
 
 LumotalesApp *LumotalesApp::instance()
@@ -172,8 +170,26 @@ void LumotalesApp::initializeWebView()
 
 void LumotalesApp::createSharedModels()
 {
-    if (!m_backgroundMusicPlayer)
-        m_backgroundMusicPlayer = std::make_unique<BackgroundMusicPlayerVM>();
+    if (m_userVM)
+        return;
+    m_userVM = std::make_unique<UserVM>();
+    UserVM::setShared(m_userVM.get());
+    m_contentVM = std::make_unique<ContentVM>();
+    ContentVM::setShared(m_contentVM.get());
+    m_backgroundMusicPlayer = std::make_unique<BackgroundMusicPlayerVM>();
+    BackgroundMusicPlayerVM::setShared(m_backgroundMusicPlayer.get());
+}
+
+UserVM *LumotalesApp::userVM()
+{
+    createSharedModels();
+    return m_userVM.get();
+}
+
+ContentVM *LumotalesApp::contentVM()
+{
+    createSharedModels();
+    return m_contentVM.get();
 }
 
 BackgroundMusicPlayerVM *LumotalesApp::backgroundMusicPlayer()
@@ -184,9 +200,8 @@ BackgroundMusicPlayerVM *LumotalesApp::backgroundMusicPlayer()
 
 bool LumotalesApp::start(QQmlApplicationEngine &engine)
 {
-    createSharedModels();
     // The shared models exist before anything in QML asks for them.
-    userVM();
+    createSharedModels();
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.load(QUrl(QStringLiteral("qrc:/Lumotales/Main.qml")));
     return !engine.rootObjects().isEmpty();

@@ -3,16 +3,14 @@
 #include <QObject>
 #include <QStringList>
 
-#include <memory>
-
-class BackgroundMusicPlayerVM;
 #include <functional>
 #include <memory>
 #include <optional>
 
-class QTextStream;
-class QGuiApplication;
+class BackgroundMusicPlayerVM;
+class ContentVM;
 class QQmlApplicationEngine;
+class QTextStream;
 class UserVM;
 
 // The app type: owns the process-wide models and starts the window.
@@ -49,21 +47,21 @@ public:
     // Prepares the embedded web page; call before the QGuiApplication is created.
     static void initializeWebView();
 
-    // Creates the app-wide models, once, in their order.
+    // Creates the app-wide models once, in their order (the user model first: creating it
+    // configures the cloud services), and makes them QML's singletons.
     void createSharedModels();
+    UserVM *userVM();
+    ContentVM *contentVM();
     BackgroundMusicPlayerVM *backgroundMusicPlayer();
 
     // Creates the shared models, then the window from the root QML; false when it fails
     // to load.
     bool start(QQmlApplicationEngine &engine);
 
-    // The app-wide models, created on first use (the window's first evaluation) and kept
-    // for the life of the app.
-    UserVM *userVM();
-
 private:
     static LumotalesApp *s_instance;
 
-    std::unique_ptr<BackgroundMusicPlayerVM> m_backgroundMusicPlayer;
     std::unique_ptr<UserVM> m_userVM;
+    std::unique_ptr<ContentVM> m_contentVM;
+    std::unique_ptr<BackgroundMusicPlayerVM> m_backgroundMusicPlayer;
 };

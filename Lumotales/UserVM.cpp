@@ -9,7 +9,6 @@
 
 #include <QCryptographicHash>
 #include <QGuiApplication>
-#include <QJSEngine>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -140,14 +139,6 @@ UserVM *UserVM::shared()
 void UserVM::setShared(UserVM *instance)
 {
     s_shared = instance;
-}
-
-UserVM *UserVM::create(QQmlEngine *, QJSEngine *)
-{
-    Q_ASSERT_X(s_shared, "UserVM::create", "the app creates the user model before the window");
-    if (s_shared)
-        QJSEngine::setObjectOwnership(s_shared, QJSEngine::CppOwnership);
-    return s_shared;
 }
 
 // ---------------------------------------------------------------------------- properties

@@ -18,8 +18,6 @@
 #include <optional>
 
 class QNetworkAccessManager;
-class QQmlEngine;
-class QJSEngine;
 class QWindow;
 
 // The app-wide user model: the signed-in account and its document users/<uid>, the
@@ -68,10 +66,9 @@ public:
     explicit UserVM(QObject *parent = nullptr);
     ~UserVM() override;
 
-    // The app-owned instance handed to QML (see UserVMSingleton).
+    // The app-owned instance (QML's singleton "UserVM").
     static UserVM *shared();
     static void setShared(UserVM *instance);
-    static UserVM *create(QQmlEngine *, QJSEngine *);
 
     // --- properties
     QString selectedChildAccountId() const;
@@ -250,14 +247,3 @@ private:
     QNetworkAccessManager *m_network = nullptr;
 };
 
-// QML's view of the user model: the singleton "UserVM" is the app-owned instance.
-struct UserVMSingleton
-{
-    Q_GADGET
-    QML_FOREIGN(UserVM)
-    QML_NAMED_ELEMENT(UserVM)
-    QML_SINGLETON
-
-public:
-    static UserVM *create(QQmlEngine *engine, QJSEngine *scriptEngine) { return UserVM::create(engine, scriptEngine); }
-};

@@ -339,7 +339,7 @@ private Q_SLOTS:
         QVERIFY(writeDocument(db(), QStringLiteral("publicStories/publicStoryGroup"),
                               groupDocument(Which::publicStories, 2, QStringLiteral("Moon"))));
         ContentVM vm;
-        ContentVM::setInstance(&vm);
+        ContentVM::setShared(&vm);
         QQmlEngine engine;
         QQmlComponent component(&engine);
         component.setData("import QtQml\n"
@@ -362,7 +362,7 @@ private Q_SLOTS:
         QCOMPARE(root->property("first").toString(), QStringLiteral("Moon"));
         QVERIFY(root->property("happy").toBool());
         root.reset();
-        ContentVM::setInstance(nullptr);
+        ContentVM::setShared(nullptr);
     }
 };
 

@@ -305,7 +305,7 @@ private Q_SLOTS:
         BackgroundMusicPlayerVM *first = app.backgroundMusicPlayer();
         QVERIFY(first);
         QCOMPARE(app.backgroundMusicPlayer(), first);
-        QCOMPARE(BackgroundMusicPlayerVM::create(nullptr, nullptr), first);
+        QCOMPARE(BackgroundMusicPlayerVM::shared(), first);
     }
 
     void storyAudioFlagAnnouncesChanges()

@@ -1,0 +1,54 @@
+#pragma once
+
+// QML's singletons for the app-wide models: each is the instance the app type owns.
+
+#include "BackgroundMusicPlayerVM.h"
+#include "ContentVM.h"
+#include "UserVM.h"
+
+#include <QJSEngine>
+#include <QtQml/qqmlregistration.h>
+
+namespace SharedModels {
+template<class T>
+T *handToQml(T *model)
+{
+    Q_ASSERT_X(model, "SharedModels", "the app creates its shared models before the window");
+    if (model)
+        QJSEngine::setObjectOwnership(model, QJSEngine::CppOwnership);
+    return model;
+}
+} // namespace SharedModels
+
+struct UserVMForeign
+{
+    Q_GADGET
+    QML_FOREIGN(UserVM)
+    QML_NAMED_ELEMENT(UserVM)
+    QML_SINGLETON
+public:
+    static UserVM *create(QQmlEngine *, QJSEngine *) { return SharedModels::handToQml(UserVM::shared()); }
+};
+
+struct ContentVMForeign
+{
+    Q_GADGET
+    QML_FOREIGN(ContentVM)
+    QML_NAMED_ELEMENT(ContentVM)
+    QML_SINGLETON
+public:
+    static ContentVM *create(QQmlEngine *, QJSEngine *) { return SharedModels::handToQml(ContentVM::shared()); }
+};
+
+struct BackgroundMusicPlayerVMForeign
+{
+    Q_GADGET
+    QML_FOREIGN(BackgroundMusicPlayerVM)
+    QML_NAMED_ELEMENT(BackgroundMusicPlayerVM)
+    QML_SINGLETON
+public:
+    static BackgroundMusicPlayerVM *create(QQmlEngine *, QJSEngine *)
+    {
+        return SharedModels::handToQml(BackgroundMusicPlayerVM::shared());
+    }
+};
