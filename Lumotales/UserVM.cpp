@@ -1,5 +1,7 @@
 #include "UserVM.h"
 
+#include "Models/RecordVariant.h"
+
 #include "Auth/AccountForms.h"
 #include "Models/RecordCodec.h"
 #include "Services/AppConfig.h"
@@ -55,38 +57,6 @@ cloud::Analytics *analytics()
 cloud::DocumentReference userDocument(const QString &uid)
 {
     return firestore()->collection(QStringLiteral("users")).document(uid);
-}
-
-QVariant toVariant(const cloud::Value &value)
-{
-    switch (value.type()) {
-    case cloud::Value::Type::Null:
-        return {};
-    case cloud::Value::Type::Bool:
-        return value.toBool();
-    case cloud::Value::Type::Integer:
-        return value.toInteger();
-    case cloud::Value::Type::Double:
-        return value.toDouble();
-    case cloud::Value::Type::String:
-        return value.toString();
-    case cloud::Value::Type::Timestamp:
-        return QDateTime::fromMSecsSinceEpoch(value.toTimestamp().msecsSinceEpoch());
-    case cloud::Value::Type::List: {
-        QVariantList list;
-        for (const cloud::Value &item : value.toList())
-            list.append(toVariant(item));
-        return list;
-    }
-    case cloud::Value::Type::Map: {
-        QVariantMap map;
-        const cloud::Map m = value.toMap();
-        for (auto it = m.cbegin(); it != m.cend(); ++it)
-            map.insert(it.key(), toVariant(it.value()));
-        return map;
-    }
-    }
-    return {};
 }
 
 // Analytics gets the address only as a SHA-256 digest of its normalised form.
@@ -207,11 +177,11 @@ QVariantMap UserVM::navPathElement(int index) const
     QVariantMap map;
     if (const auto *story = element.storyDestination()) {
         map.insert(QStringLiteral("kind"), QStringLiteral("story"));
-        map.insert(QStringLiteral("story"), toVariant(codec::encode(story->story)));
+        map.insert(QStringLiteral("story"), codec::toVariantMap(story->story));
         map.insert(QStringLiteral("cameFrom"), QVariant::fromValue(story->cameFrom));
     } else if (const auto *category = element.categoryDestination()) {
         map.insert(QStringLiteral("kind"), QStringLiteral("category"));
-        map.insert(QStringLiteral("category"), toVariant(codec::encode(category->category)));
+        map.insert(QStringLiteral("category"), codec::toVariantMap(category->category));
     }
     return map;
 }
@@ -234,10 +204,7 @@ QVariantMap UserVM::currentUserMap() const
 {
     if (!m_currentUser)
         return {};
-    QVariantMap map = toVariant(codec::encode(*m_currentUser)).toMap();
-    if (m_currentUser->id)
-        map.insert(QStringLiteral("id"), *m_currentUser->id);
-    return map;
+    return codec::toVariantMap(*m_currentUser);
 }
 
 void UserVM::setUserAccountProvider(std::optional<UserAccountProviderType> value)
