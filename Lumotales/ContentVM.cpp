@@ -144,6 +144,19 @@ void ContentVM::listenPublicStories(Completion completion)
            &ContentVM::storiesGroupChanged, &ContentVM::setIsLoadingStories, "Fetch Stories", std::move(completion));
 }
 
+void ContentVM::forgetMyStories()
+{
+    if (m_myStoriesListener.handle)
+        m_myStoriesListener.handle->remove();
+    m_myStoriesListener.handle.reset();
+    ++m_myStoriesListener.generation; // answers already queued for it are dropped
+    setIsLoadingMyStories(false);
+    if (m_myStoriesGroup) {
+        m_myStoriesGroup.reset();
+        Q_EMIT myStoriesGroupChanged();
+    }
+}
+
 void ContentVM::listenMyStories(const QString &uid, Completion completion)
 {
     // A document id with a slash would name another path.

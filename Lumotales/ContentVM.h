@@ -59,6 +59,10 @@ public:
     // `uid`: the signed-in account's document id; not started for an empty one.
     void listenMyStories(const QString &uid, Completion completion);
 
+    // Stops the My Stories listener and forgets its document: the signed-out account's
+    // stories are never shown to the next one.
+    void forgetMyStories();
+
     Q_INVOKABLE void listenCategories() { listenCategories(Completion()); }
     Q_INVOKABLE void listenPublicStories() { listenPublicStories(Completion()); }
     Q_INVOKABLE void listenMyStories(const QString &uid) { listenMyStories(uid, Completion()); }

@@ -176,6 +176,11 @@ void LumotalesApp::createSharedModels()
     UserVM::setShared(m_userVM.get());
     m_contentVM = std::make_unique<ContentVM>();
     ContentVM::setShared(m_contentVM.get());
+    // Once nobody is signed in, the last account's stories go with it.
+    connect(m_userVM.get(), &UserVM::currentUserChanged, m_contentVM.get(), [this] {
+        if (!m_userVM->hasCurrentUser())
+            m_contentVM->forgetMyStories();
+    });
     m_backgroundMusicPlayer = std::make_unique<BackgroundMusicPlayerVM>();
     BackgroundMusicPlayerVM::setShared(m_backgroundMusicPlayer.get());
 }

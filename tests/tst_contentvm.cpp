@@ -300,6 +300,29 @@ private Q_SLOTS:
         QCOMPARE(vm.myStoriesGroup(), std::optional<StoryGroup>(other));
     }
 
+    void forgettingMyStoriesDropsTheDocumentAndItsListener()
+    {
+        QVERIFY(writeDocument(db(), QStringLiteral("myStories/U1"), groupDocument(Which::myStories, 2)));
+        ContentVM vm;
+        Answers answers;
+        vm.listenMyStories(QStringLiteral("U1"), answers.completion());
+        QTRY_COMPARE(answers.results.size(), 1);
+        QCOMPARE(vm.myStories().size(), 2);
+
+        QSignalSpy changed(&vm, &ContentVM::myStoriesGroupChanged);
+        vm.forgetMyStories();
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(!vm.myStoriesGroup());
+        QVERIFY(vm.myStories().isEmpty());
+        QCOMPARE(m_backend->firestore()->liveListeners(), 0);
+
+        // A later change of the forgotten account's document reaches nobody.
+        QVERIFY(writeDocument(db(), QStringLiteral("myStories/U1"), groupDocument(Which::myStories, 4)));
+        QTest::qWait(150);
+        QCOMPARE(answers.results.size(), 1);
+        QVERIFY(!vm.myStoriesGroup());
+    }
+
     void myStoriesNeedAnAccountId()
     {
         ContentVM vm;
