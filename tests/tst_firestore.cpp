@@ -361,6 +361,23 @@ private Q_SLOTS:
         handle->remove();
     }
 
+    void readsFollowCommitsOfOtherConnections()
+    {
+        // Each connection keeps parsed documents by commit version; a write or a deletion
+        // committed by the other connection is always seen.
+        QCOMPARE(setAndWait(*m_db, "myStories/u7", story(1)), std::nullopt);
+        QCOMPARE(getAndWait(*m_db, "myStories/u7")->data.value("order"), Value(1));
+        EmbeddedFirestore other(m_file);
+        QCOMPARE(setAndWait(other, "myStories/u7", story(2)), std::nullopt);
+        QCOMPARE(getAndWait(*m_db, "myStories/u7")->data.value("order"), Value(2));
+        QCOMPARE(setAndWait(*m_db, "myStories/u7", story(3)), std::nullopt);
+        QCOMPARE(getAndWait(other, "myStories/u7")->data.value("order"), Value(3));
+        bool deleted = false;
+        other.document("myStories/u7").deleteDocument([&](const auto &) { deleted = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(deleted, 3000);
+        QVERIFY(!getAndWait(*m_db, "myStories/u7")->exists);
+    }
+
     void listenerErrorsGoToTheSameHandler()
     {
         QList<std::optional<Error>> answers;

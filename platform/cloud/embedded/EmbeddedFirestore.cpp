@@ -266,8 +266,40 @@ Error EmbeddedFirestore::sqliteError(const QString &what) const
     return firestoreError(FirestoreErrorCode::Internal, what + QStringLiteral(": ") + m_db.lastError());
 }
 
+void EmbeddedFirestore::remember(const QString &path, qint64 version, const Map &data)
+{
+    constexpr qsizetype maxCachedDocuments = 64;
+    if (m_cache.size() >= maxCachedDocuments && !m_cache.contains(path))
+        m_cache.clear();
+    m_cache.insert(path, Cached{version, data});
+}
+
+void EmbeddedFirestore::publishWrites()
+{
+    for (auto it = m_pendingCache.cbegin(); it != m_pendingCache.cend(); ++it) {
+        if (it.value())
+            remember(it.key(), it.value()->version, it.value()->data);
+        else
+            m_cache.remove(it.key());
+    }
+    m_pendingCache.clear();
+}
+
 std::optional<EmbeddedFirestore::Stored> EmbeddedFirestore::read(const QString &path, Error *error)
 {
+    // Only committed content is cached: a document written in the open transaction is read
+    // from the database as it stands.
+    const bool writtenNow = m_pendingCache.contains(path);
+    if (!writtenNow) {
+        const auto cached = m_cache.constFind(path);
+        if (cached != m_cache.cend()) {
+            const qint64 version = versionOf(path, error);
+            if (version < 0)
+                return std::nullopt;
+            if (version == cached->version)
+                return Stored{true, version, cached->data};
+        }
+    }
     SqliteStatement stmt = m_db.prepare("SELECT fields, version FROM documents WHERE path = ?1");
     if (!stmt.isValid()) {
         *error = sqliteError(QStringLiteral("Reading ") + path);
@@ -286,6 +318,8 @@ std::optional<EmbeddedFirestore::Stored> EmbeddedFirestore::read(const QString &
         stored.exists = true;
         stored.version = stmt.columnInt(1);
         stored.data = std::move(*data);
+        if (!writtenNow)
+            remember(path, stored.version, stored.data);
     } else if (stmt.lastResultCode() != 101 /* SQLITE_DONE */) {
         *error = sqliteError(QStringLiteral("Reading ") + path);
         return std::nullopt;
@@ -328,6 +362,7 @@ bool EmbeddedFirestore::writeDocument(const QString &path, const Map &data, Erro
         *error = sqliteError(QStringLiteral("Writing ") + path);
         return false;
     }
+    m_pendingCache.insert(path, Cached{version, data});
     return true;
 }
 
@@ -339,6 +374,7 @@ bool EmbeddedFirestore::eraseDocument(const QString &path, Error *error)
         *error = sqliteError(QStringLiteral("Deleting ") + path);
         return false;
     }
+    m_pendingCache.insert(path, std::nullopt);
     return true;
 }
 
@@ -349,12 +385,14 @@ bool EmbeddedFirestore::commitWrite(const std::function<bool(Error *)> &write, E
         *error = sqliteError(QStringLiteral("Starting a write"));
         return false;
     }
+    beginWrites();
     if (!write(error))
         return false;
     if (!tx.commit()) {
         *error = sqliteError(QStringLiteral("Committing a write"));
         return false;
     }
+    publishWrites();
     deliverChanges();
     return true;
 }
@@ -623,6 +661,7 @@ void EmbeddedFirestore::runTransaction(TransactionBody body, TransactionCompleti
             }
 
             Error writeError;
+            beginWrites();
             for (const Tx::Write &w : std::as_const(tx.m_writes)) {
                 if (!isDocumentPath(w.path))
                     return finish({}, invalidDocumentPath(w.path));
@@ -639,6 +678,7 @@ void EmbeddedFirestore::runTransaction(TransactionBody body, TransactionCompleti
             }
             if (!write.commit())
                 return finish({}, sqliteError(QStringLiteral("Committing a transaction")));
+            publishWrites();
             deliverChanges();
             return finish(result, std::nullopt);
         }

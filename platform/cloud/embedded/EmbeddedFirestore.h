@@ -87,6 +87,17 @@ private:
     void pollOtherConnections();
     void updatePolling();
     Error sqliteError(const QString &what) const;
+    // The parsed fields of recently read or written documents, by commit version: a
+    // version names one committed content, so a match saves parsing the stored text.
+    void remember(const QString &path, qint64 version, const Map &data);
+    void beginWrites() { m_pendingCache.clear(); }
+    void publishWrites();
+
+    struct Cached
+    {
+        qint64 version = 0;
+        Map data;
+    };
 
     SqliteDb m_db;
     QString m_openError;
@@ -95,6 +106,9 @@ private:
     QTimer m_pollTimer;
     BeforeCommitHook m_beforeCommitHook;
     FaultInjector m_faultInjector;
+    QHash<QString, Cached> m_cache;
+    // Written in the open SQLite transaction, not committed yet (none: erased).
+    QHash<QString, std::optional<Cached>> m_pendingCache;
 };
 
 // Path rules: a document path has an even number of segments, a collection path an odd
