@@ -94,15 +94,20 @@ private Q_SLOTS:
         account.name = QStringLiteral("Ann");
         vm.setCurrentUser(account);
         QCOMPARE(route.screen(), Screen::verification);
-        QVERIFY(route.isSignedInArea());
+        QCOMPARE(route.area(), Screen::signedIn);
+        QSignalSpy areaChanges(&route, &RootRoute::areaChanged);
         vm.setIsVerifyingAccount(true);
         QCOMPARE(route.screen(), Screen::verifying);
         vm.setIsAccountVerified(true);
         vm.setIsVerifyingAccount(false);
         QCOMPARE(route.screen(), Screen::signedIn);
+        // Changes inside the signed-in root leave the area alone.
+        QCOMPARE(areaChanges.count(), 0);
         QCOMPARE(route.greeting(), QStringLiteral("Hello, Ann!"));
         vm.setCurrentUser(std::nullopt);
         QCOMPARE(route.screen(), Screen::signIn);
+        QCOMPARE(route.area(), Screen::signIn);
+        QCOMPARE(areaChanges.count(), 1);
         QCOMPARE(changes.count(), 4);
     }
 

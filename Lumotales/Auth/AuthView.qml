@@ -13,6 +13,7 @@ Item {
     property int authScreen: AuthScreen.home
     readonly property alias stack: stack
     readonly property Item currentScreen: stack.currentItem
+    readonly property alias alert: alert
 
     function screenComponent(screen) {
         switch (screen) {
@@ -47,14 +48,14 @@ Item {
             // edge and the old one leaves towards the leading edge.
             readonly property int slideMs: 350
             replaceEnter: Transition {
-                XAnimator {
-                    from: stack.width; to: 0; duration: stack.slideMs
+                NumberAnimation {
+                    property: "x"; from: stack.width; to: 0; duration: stack.slideMs
                     easing.type: Easing.BezierSpline; easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1]
                 }
             }
             replaceExit: Transition {
-                XAnimator {
-                    from: 0; to: -stack.width; duration: stack.slideMs
+                NumberAnimation {
+                    property: "x"; from: 0; to: -stack.width; duration: stack.slideMs
                     easing.type: Easing.BezierSpline; easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1]
                 }
             }
@@ -62,6 +63,7 @@ Item {
     }
 
     SystemAlert {
+        id: alert
         shown: UserVM.showAlert
         title: UserVM.alertTitle
         message: UserVM.alertMessage

@@ -8,6 +8,8 @@ Item {
     id: root
     objectName: "emailVerificationView"
 
+    readonly property alias alert: alert
+
     Background { anchors.fill: parent }
 
     ColumnLayout {
@@ -82,6 +84,7 @@ Item {
     }
 
     SystemAlert {
+        id: alert
         shown: UserVM.showAlert
         title: UserVM.alertTitle
         message: UserVM.alertMessage

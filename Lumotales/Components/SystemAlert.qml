@@ -108,7 +108,7 @@ T.Dialog {
                 anchors.bottomMargin: 0
                 radius: 16
                 color: "white"
-                opacity: okayTap.pressed ? 0.08 : 0
+                opacity: okayArea.pressed ? 0.08 : 0
             }
             Text {
                 anchors.centerIn: parent
@@ -117,9 +117,11 @@ T.Dialog {
                 font: TextStyle.font(TextStyle.body, Font.DemiBold)
                 textFormat: Text.PlainText
             }
-            TapHandler {
-                id: okayTap
-                onTapped: alert.acknowledged()
+            // Takes the press for itself, so nothing under the alert sees the tap.
+            MouseArea {
+                id: okayArea
+                anchors.fill: parent
+                onClicked: alert.acknowledged()
             }
             Keys.onEscapePressed: alert.acknowledged()
             Keys.onReturnPressed: alert.acknowledged()

@@ -12,8 +12,8 @@ Item {
     Loader {
         id: loader
         anchors.fill: parent
-        sourceComponent: RootRoute.isSignedInArea ? loggedInUserView
-                       : RootRoute.screen === RootRoute.signIn ? authView : loadingView
+        sourceComponent: RootRoute.area === RootRoute.signedIn ? loggedInUserView
+                       : RootRoute.area === RootRoute.signIn ? authView : loadingView
     }
 
     Component { id: loadingView; BlankView { objectName: "loadingView"; showLoadingIndicator: true } }

@@ -69,6 +69,9 @@ void RootRoute::update()
     const Screen next = screenFor(flags);
     if (next == m_screen)
         return;
+    const Screen previousArea = area();
     m_screen = next;
     Q_EMIT screenChanged();
+    if (area() != previousArea)
+        Q_EMIT areaChanged();
 }

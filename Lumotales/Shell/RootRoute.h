@@ -22,7 +22,9 @@ class RootRoute : public QObject
     QML_SINGLETON
 
     Q_PROPERTY(int screen READ screenValue NOTIFY screenChanged)
-    Q_PROPERTY(bool isSignedInArea READ isSignedInArea NOTIFY screenChanged)
+    // The screen's area: loading, signIn or signedIn (the whole signed-in root); it changes
+    // only when the area does.
+    Q_PROPERTY(int area READ areaValue NOTIFY areaChanged)
     Q_PROPERTY(QString greeting READ greeting NOTIFY greetingChanged)
 
     Q_PROPERTY(int loading READ loadingValue CONSTANT)
@@ -53,7 +55,8 @@ public:
 
     Screen screen() const { return m_screen; }
     int screenValue() const { return int(m_screen); }
-    bool isSignedInArea() const { return isSignedInScreen(m_screen); }
+    Screen area() const { return isSignedInScreen(m_screen) ? Screen::signedIn : m_screen; }
+    int areaValue() const { return int(area()); }
     QString greeting() const;
 
     int loadingValue() const { return int(Screen::loading); }
@@ -64,6 +67,7 @@ public:
 
 Q_SIGNALS:
     void screenChanged();
+    void areaChanged();
     void greetingChanged();
 
 private:
