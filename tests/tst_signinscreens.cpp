@@ -177,23 +177,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("styled");
-        QTest::newRow("bold word") << "**Login**" << "<b>Login</b>";
-        QTest::newRow("bold after text")
-            << "Already have an account? **Login**" << "Already&nbsp;have&nbsp;an&nbsp;account?&nbsp;<b>Login</b>";
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("bold word") << "**Login**" << "<b>Login</b>" << "Login";
+        QTest::newRow("bold after text") << "Already have an account? **Login**"
+                                         << "Already&nbsp;have&nbsp;an&nbsp;account?&nbsp;<b>Login</b>"
+                                         << "Already have an account? Login";
         QTest::newRow("two blanks kept") << "Don't’ have an account?  "
-                                         << "Don't’&nbsp;have&nbsp;an&nbsp;account?&nbsp;&nbsp;";
-        QTest::newRow("italic") << "a *b* c" << "a&nbsp;<i>b</i>&nbsp;c";
-        QTest::newRow("markup escaped") << "<b>&\"**x<y**" << "&lt;b&gt;&amp;&quot;<b>x&lt;y</b>";
-        QTest::newRow("unclosed marker") << "**Login" << "**Login";
-        QTest::newRow("empty emphasis") << "****" << "****";
-        QTest::newRow("plain") << "Sign" << "Sign";
+                                         << "Don't’&nbsp;have&nbsp;an&nbsp;account?&nbsp;&nbsp;"
+                                         << "Don't’ have an account?  ";
+        QTest::newRow("italic") << "a *b* c" << "a&nbsp;<i>b</i>&nbsp;c" << "a b c";
+        QTest::newRow("markup escaped") << "<b>&\"**x<y**" << "&lt;b&gt;&amp;&quot;<b>x&lt;y</b>" << "<b>&\"x<y";
+        QTest::newRow("unclosed marker") << "**Login" << "**Login" << "**Login";
+        QTest::newRow("empty emphasis") << "****" << "****" << "****";
+        QTest::newRow("plain") << "Sign" << "Sign" << "Sign";
     }
 
     void inlineText()
     {
         QFETCH(QString, text);
         QFETCH(QString, styled);
+        QFETCH(QString, plain);
         QCOMPARE(InlineText::toStyledText(text), styled);
+        QCOMPARE(InlineText::toPlainText(text), plain);
     }
 
     // ------------------------------------------------------------ password-reset screen

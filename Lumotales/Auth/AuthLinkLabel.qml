@@ -17,10 +17,11 @@ Item {
 
     readonly property font baseFont: TextStyle.font(TextStyle.subheadline, Font.Normal)
     readonly property real naturalWidth: leadSizer.implicitWidth + emphasisSizer.implicitWidth
-    readonly property int glyphs: Math.max(1, leadText.text.length + emphasis.length)
-    // Negative letter spacing that makes the row fit, at most one pixel per glyph.
+    readonly property int glyphs: Math.max(1, InlineText.plain(lead).length + InlineText.plain(emphasis).length)
+    // Negative letter spacing that makes the row fit, at most one pixel per glyph; in the
+    // font's steps of 1/64, rounded towards tighter.
     readonly property real tightening: width > 0 && naturalWidth > width
-                                       ? Math.max(-1, (width - naturalWidth) / glyphs) : 0
+                                       ? Math.max(-1, Math.floor((width - naturalWidth) / glyphs * 64) / 64) : 0
 
     implicitWidth: naturalWidth
     implicitHeight: row.implicitHeight

@@ -17,6 +17,9 @@ public:
     using QObject::QObject;
 
     static QString toStyledText(const QString &text);
+    // The text as shown, without the emphasis markers.
+    static QString toPlainText(const QString &text);
 
     Q_INVOKABLE QString styled(const QString &text) const { return toStyledText(text); }
+    Q_INVOKABLE QString plain(const QString &text) const { return toPlainText(text); }
 };

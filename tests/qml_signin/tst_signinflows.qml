@@ -142,6 +142,22 @@ Item {
             verify(control(signIn, "loginButton").enabled)
         }
 
+        function test_linkTightensOnANarrowRow() {
+            mouseClick(control(authView().currentScreen, "loginLink"))
+            var signIn = waitForScreen("signInView")
+            var link = control(signIn, "signUpLink")
+            compare(link.tightening, 0)
+            // A narrow screen: the row is 20 points short of the texts' natural width.
+            var natural = link.naturalWidth
+            signIn.width = natural - 20 + 2 * signIn.sidePadding
+            tryVerify(function() { return Math.abs(link.width - (natural - 20)) < 1 })
+            verify(link.tightening < 0)
+            // Each text stays on one line and the row fits.
+            compare(link.leadText.lineCount, 1)
+            compare(link.emphasisText.lineCount, 1)
+            verify(link.leadText.width + link.emphasisText.width <= link.width)
+        }
+
         function test_signUpVerifyAndLogOut() {
             var email = "mia.parent@example.com"
             mouseClick(control(authView().currentScreen, "signUpButton"))
