@@ -91,6 +91,8 @@ UserVM::UserVM(QObject *parent)
     connect(defaults, &UserDefaults::isOnboardingCompletedChanged, this, &UserVM::isOnboardingCompletedChanged);
     connect(defaults, &UserDefaults::showWhatsNewScreenV2o0Changed, this, &UserVM::showWhatsNewScreenChanged);
 
+    connect(auth(), &cloud::Auth::currentUserChanged, this, &UserVM::signedInEmailChanged);
+
     fetchCurrentUser(false, false);
 }
 
@@ -228,6 +230,12 @@ void UserVM::setIsVerifyingAccount(bool value)
 {
     m_isVerifyingAccount = value;
     Q_EMIT isVerifyingAccountChanged();
+}
+
+QString UserVM::signedInEmail() const
+{
+    const std::optional<cloud::User> account = auth()->currentUser();
+    return account && account->email ? *account->email : QString();
 }
 
 void UserVM::setName(const QString &value)

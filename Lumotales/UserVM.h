@@ -44,6 +44,9 @@ class UserVM : public QObject
     Q_PROPERTY(QVariant userAccountProvider READ userAccountProviderValue NOTIFY userAccountProviderChanged)
     Q_PROPERTY(bool isAccountVerified READ isAccountVerified WRITE setIsAccountVerified NOTIFY isAccountVerifiedChanged)
     Q_PROPERTY(bool isVerifyingAccount READ isVerifyingAccount WRITE setIsVerifyingAccount NOTIFY isVerifyingAccountChanged)
+    // The e-mail address of the authentication client's signed-in account; empty without
+    // an account or an address.
+    Q_PROPERTY(QString signedInEmail READ signedInEmail NOTIFY signedInEmailChanged)
 
     // Form fields.
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
@@ -105,6 +108,8 @@ public:
     void setIsAccountVerified(bool value);
     bool isVerifyingAccount() const { return m_isVerifyingAccount; }
     void setIsVerifyingAccount(bool value);
+
+    QString signedInEmail() const;
 
     // Raw nonce of the running Sign in with Apple request; never shown or logged.
     const std::optional<QString> &currentNonce() const { return m_currentNonce; }
@@ -188,6 +193,7 @@ Q_SIGNALS:
     void userAccountProviderChanged();
     void isAccountVerifiedChanged();
     void isVerifyingAccountChanged();
+    void signedInEmailChanged();
     void nameChanged();
     void emailChanged();
     void passwordChanged();

@@ -2,7 +2,11 @@
 
 #include "BackgroundMusicPlayerVM.h"
 #include "LumotalesApp.h"
+#include "Services/FirebaseManager.h"
+#include "UserVM.h"
 #include "platform/UserDefaults.h"
+#include "platform/cloud/embedded/EmbeddedAuth.h"
+#include "platform/cloud/embedded/EmbeddedBackend.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -56,6 +60,10 @@ private Q_SLOTS:
     {
         QVERIFY(m_dir.isValid());
         UserDefaults::resetShared(m_dir.filePath(QStringLiteral("settings.ini")));
+        CloudClients clients = makeEmbeddedClients(m_dir.path());
+        if (auto *auth = qobject_cast<cloud::embedded::EmbeddedAuth *>(clients.auth.get()))
+            auth->useMinimumHashCostForTests();
+        FirebaseManager::resetShared(std::move(clients));
         LumotalesApp::loadFonts();
         m_app = std::make_unique<LumotalesApp>();
         m_app->createSharedModels();
@@ -102,6 +110,63 @@ private Q_SLOTS:
         if (settleMs > 0)
             QTest::qWait(settleMs);
         QVERIFY(save(view->grabWindow(), QString::fromUtf8(QTest::currentDataTag())));
+    }
+
+    // The sign-in screens as a parent first meets them, with some fields filled in.
+    void signInScreens_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("auth_landing") << "auth_landing" << QString() << QString();
+        QTest::newRow("auth_signin") << "auth_signin" << "mia.parent@example.com" << "bedtime42";
+        QTest::newRow("auth_signup") << "auth_signup" << QString() << QString();
+        QTest::newRow("auth_reset_password") << "auth_reset_password" << "mia.parent@example.com" << QString();
+    }
+
+    void signInScreens()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, email);
+        QFETCH(QString, password);
+        UserVM *user = m_app->userVM();
+        user->clearFormFields();
+        user->setEmail(email);
+        user->setPassword(password);
+        auto view = load(page);
+        QVERIFY2(view, qPrintable(page + QStringLiteral(" did not load")));
+        QTest::qWait(100);
+        QVERIFY(save(view->grabWindow(), QString::fromUtf8(QTest::currentDataTag())));
+    }
+
+    // The sign-up form with its alert for a form that was sent empty.
+    void signUpAlert()
+    {
+        UserVM *user = m_app->userVM();
+        user->clearFormFields();
+        auto view = load(QStringLiteral("auth_signup"));
+        QVERIFY(view);
+        user->createNewUser();
+        QVERIFY(user->showAlert());
+        QTest::qWait(300);
+        QVERIFY(save(view->grabWindow(), QStringLiteral("auth_signup_alert")));
+        user->setShowAlert(false);
+    }
+
+    void emailVerification()
+    {
+        cloud::Auth *auth = FirebaseManager::shared()->auth();
+        bool created = false;
+        auth->createUser(QStringLiteral("mia.parent@example.com"), QStringLiteral("bedtime42"),
+                         [&](const std::optional<cloud::AuthDataResult> &result, const std::optional<cloud::Error> &) {
+                             created = result.has_value();
+                         });
+        QTRY_VERIFY(created);
+        auto view = load(QStringLiteral("auth_email_verification"));
+        QVERIFY(view);
+        QTest::qWait(100);
+        QVERIFY(save(view->grabWindow(), QStringLiteral("auth_email_verification")));
+        QVERIFY(!auth->signOut());
     }
 
     void confettiBurst()

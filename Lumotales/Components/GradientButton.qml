@@ -25,6 +25,8 @@ Item {
     property real cornerRadius: 5
     property color shadowColor: Qt.rgba(0, 0, 0, 0.175)
     property bool isLoading: false
+    // Letter case of the label (Font.MixedCase keeps the text as given).
+    property int capitalization: Font.MixedCase
 
     signal clicked()
 
@@ -86,7 +88,7 @@ Item {
             width: Math.min(implicitWidth, Math.max(0, room))
             text: root.text
             color: root.textColor
-            font: TextStyle.font(root.textSize, root.textWeight)
+            font: TextStyle.font(root.textSize, root.textWeight, root.capitalization)
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             textFormat: Text.PlainText

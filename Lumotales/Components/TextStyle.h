@@ -72,6 +72,13 @@ public:
 
     Q_INVOKABLE qreal size(int style) const { return pointSize(Style(style)); }
     Q_INVOKABLE QFont font(int style, int weight) const { return roundedFont(Style(style), weight); }
+    // The same with a letter case (a QFont::Capitalization value).
+    Q_INVOKABLE QFont font(int style, int weight, int capitalization) const
+    {
+        QFont f = roundedFont(Style(style), weight);
+        f.setCapitalization(QFont::Capitalization(capitalization));
+        return f;
+    }
     Q_INVOKABLE QSizeF symbolBox(int style, int scale = medium) const
     {
         return symbolBoxSize(Style(style), SymbolScale(scale));

@@ -1,6 +1,8 @@
 # The interface kit: shared components, the confetti effect and the asset catalogue for QML.
 target_sources(lumotales_core PRIVATE
     Components/AssetCatalogue.h Components/AssetCatalogue.cpp
+    Components/InlineText.h Components/InlineText.cpp
+    Components/Keyboard.h Components/Keyboard.cpp
     Components/ConfettiConfig.h Components/ConfettiConfig.cpp
     Components/ConfettiScheduler.h Components/ConfettiScheduler.cpp
     Components/ConfettiShapeItem.h Components/ConfettiShapeItem.cpp
@@ -32,6 +34,7 @@ qt_target_qml_sources(lumotales_core QML_FILES
     Components/BlankView.qml
     Components/BottomBarButton.qml
     Components/BottomCardBackground.qml
+    Components/SystemAlert.qml
     Components/ConfettiCannon.qml
     Components/EmptyStateView.qml
     Components/FormField.qml

@@ -82,12 +82,12 @@ QColor ColorResource::color() const
 {
     // Night-sky palette of the artwork: indigo surfaces, warm yellow accents, soft lavender.
     static const QHash<QString, QColor> values{
-        {QStringLiteral("bottomCardG1"), QColor(0x2A, 0x2E, 0x78)},
-        {QStringLiteral("bottomCardG2"), QColor(0x13, 0x15, 0x4A)},
+        {QStringLiteral("bottomCardG1"), QColor(0xF6, 0xF3, 0xFF)},
+        {QStringLiteral("bottomCardG2"), QColor(0xD8, 0xD1, 0xF7)},
         {QStringLiteral("buttonBlueG1"), QColor(0x6C, 0x7C, 0xF0)},
         {QStringLiteral("buttonBlueG2"), QColor(0x43, 0x47, 0xC4)},
-        {QStringLiteral("buttonGoogleG1"), QColor(0xFF, 0xFF, 0xFF)},
-        {QStringLiteral("buttonGoogleG2"), QColor(0xDC, 0xD5, 0xFA)},
+        {QStringLiteral("buttonGoogleG1"), QColor(0x4F, 0x8D, 0xF5)},
+        {QStringLiteral("buttonGoogleG2"), QColor(0x2E, 0x62, 0xD9)},
         {QStringLiteral("buttonPlay"), QColor(0xF7, 0xA8, 0x3B)},
         {QStringLiteral("buttonRedG1"), QColor(0xF2, 0x7A, 0x8C)},
         {QStringLiteral("buttonRedG2"), QColor(0xC9, 0x3F, 0x62)},

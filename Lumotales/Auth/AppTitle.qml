@@ -1,0 +1,22 @@
+import QtQuick
+import Lumotales
+
+// The two-line product title.
+Column {
+    spacing: 7.5
+
+    Text {
+        anchors.horizontalCenter: parent.horizontalCenter
+        text: "Lumotales"
+        color: ColorResource.textYellow
+        font: TextStyle.font(TextStyle.largeTitle, Font.Bold)
+        textFormat: Text.PlainText
+    }
+    Text {
+        anchors.horizontalCenter: parent.horizontalCenter
+        text: "By Lumo"
+        color: "white"
+        font: TextStyle.font(TextStyle.title2, Font.Bold)
+        textFormat: Text.PlainText
+    }
+}

@@ -1,0 +1,77 @@
+import QtQuick
+import QtQuick.Templates as T
+import Lumotales
+
+// The whole screen while nobody is signed in: hosts the landing screen, the two forms or the
+// password-reset screen, slides from one to the next, covers them while an account operation
+// runs, shows the user model's alerts and keeps the background music silent.
+Item {
+    id: root
+    objectName: "authView"
+
+    // The screen shown (an AuthScreen value); screens change it through authScreenRequested.
+    property int authScreen: AuthScreen.home
+    readonly property alias stack: stack
+    readonly property Item currentScreen: stack.currentItem
+    readonly property alias alert: alert
+
+    function screenComponent(screen) {
+        switch (screen) {
+        case AuthScreen.signin: return signInView
+        case AuthScreen.signup: return signupView
+        case AuthScreen.resetPassword: return resetPasswordView
+        default: return homeAuthView
+        }
+    }
+
+    function show(item) {
+        item.authScreenRequested.connect(function(screen) { root.authScreen = screen })
+        // Each screen that comes on screen silences the music.
+        BackgroundMusicPlayerVM.stop()
+    }
+
+    onAuthScreenChanged: show(stack.replace(stack.currentItem, screenComponent(authScreen)))
+    Component.onCompleted: show(stack.push(screenComponent(authScreen), {}, T.StackView.Immediate))
+
+    LoadingIndicatorOverlayModifier {
+        anchors.fill: parent
+        isLoading: UserVM.isLoading
+        color: ColorResource.textYellow
+        backgroundColor: Qt.rgba(0, 0, 0, 0.4)
+
+        T.StackView {
+            id: stack
+            anchors.fill: parent
+            clip: true
+
+            // Whatever the direction of the step, the new screen comes in from the trailing
+            // edge and the old one leaves towards the leading edge.
+            readonly property int slideMs: 350
+            replaceEnter: Transition {
+                NumberAnimation {
+                    property: "x"; from: stack.width; to: 0; duration: stack.slideMs
+                    easing.type: Easing.BezierSpline; easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1]
+                }
+            }
+            replaceExit: Transition {
+                NumberAnimation {
+                    property: "x"; from: 0; to: -stack.width; duration: stack.slideMs
+                    easing.type: Easing.BezierSpline; easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1]
+                }
+            }
+        }
+    }
+
+    SystemAlert {
+        id: alert
+        shown: UserVM.showAlert
+        title: UserVM.alertTitle
+        message: UserVM.alertMessage
+        onAcknowledged: UserVM.showAlert = false
+    }
+
+    Component { id: homeAuthView; HomeAuthView {} }
+    Component { id: signInView; SignInView {} }
+    Component { id: signupView; SignupView {} }
+    Component { id: resetPasswordView; ResetPasswordView {} }
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+// The on-screen keyboard of the whole app.
+class Keyboard : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    // Whichever field is being edited gives up the focus, and the input panel closes.
+    static void dismissKeyboard();
+
+    Q_INVOKABLE void dismiss() const { dismissKeyboard(); }
+};

@@ -1,0 +1,8 @@
+import QtQuick
+import Lumotales
+
+AuthView {
+    width: 390
+    height: 844
+    authScreen: AuthScreen.signin
+}

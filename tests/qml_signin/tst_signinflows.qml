@@ -1,0 +1,276 @@
+import QtQuick
+import QtTest
+import Lumotales
+import LumotalesTest
+
+// The sign-in screens as a person uses them: through the window's root, against the
+// embedded backend, with the outbox and the action codes.
+Item {
+    id: window
+    width: 390
+    height: 844
+
+    property Item content: null
+
+    Component {
+        id: contentComponent
+        ContentView { anchors.fill: parent }
+    }
+
+    TestCase {
+        name: "SignInFlows"
+        when: windowShown
+
+        function init() {
+            if (UserVM.hasCurrentUser) {
+                UserVM.signOut()
+                tryCompare(UserVM, "hasCurrentUser", false, 5000)
+            }
+            tryCompare(UserVM, "isLoading", false)
+            UserVM.clearFormFields()
+            UserVM.showAlert = false
+            content = createTemporaryObject(contentComponent, window)
+            verify(content)
+            tryCompare(RootRoute, "screen", RootRoute.signIn)
+            tryVerify(function() { return content.screen && content.screen.objectName === "authView" })
+            waitForScreen("homeAuthView")
+        }
+
+        function authView() { return content.screen }
+
+        function waitForScreen(name) {
+            tryVerify(function() {
+                var auth = authView()
+                return auth.currentScreen && auth.currentScreen.objectName === name && !auth.stack.busy
+            }, 3000, "shows " + name)
+            return authView().currentScreen
+        }
+
+        function control(parent, name) {
+            var found = findChild(parent, name)
+            verify(found, name + " exists")
+            return found
+        }
+
+        function typeInto(field, text) {
+            mouseClick(field)
+            verify(field.input.activeFocus, "the field takes the focus")
+            for (var i = 0; i < text.length; ++i)
+                keyClick(text[i])
+        }
+
+        function signedInRootScreen() {
+            return content.screen && content.screen.objectName === "loggedInUserView" ? content.screen.screen : null
+        }
+
+        function waitForSignedInScreen(name) {
+            tryVerify(function() {
+                var s = signedInRootScreen()
+                return s !== null && s.objectName === name
+            }, 5000, "shows " + name)
+            return signedInRootScreen()
+        }
+
+        function returnToForeground() {
+            AppLifecycle.handleApplicationState(Qt.ApplicationActive)
+            AppLifecycle.handleApplicationState(Qt.ApplicationInactive)
+            AppLifecycle.handleApplicationState(Qt.ApplicationActive)
+        }
+
+        function test_landing() {
+            var home = authView().currentScreen
+            var signUp = control(home, "signUpButton")
+            compare(signUp.text, "Sign Up")
+            compare(signUp.capitalization, Font.AllUppercase)
+            var link = control(home, "loginLink")
+            compare(link.key, "Already have an account? **Login**")
+            verify(link.text.indexOf("**") < 0, "no asterisks are drawn")
+            verify(link.text.indexOf("<b>Login</b>") >= 0, "Login is bold")
+            // The controls of the landing screen stay enabled; the overlay covers them.
+            verify(control(home, "appleButton").enabled)
+        }
+
+        // Taps `trigger` and follows the change of screen to `to`.
+        function slide(trigger, to) {
+            var leaving = authView().currentScreen
+            mouseClick(trigger)
+            var entering = authView().currentScreen
+            verify(entering !== leaving, "a new screen")
+            tryVerify(function() { return entering.x > 0 && entering.x < window.width && leaving.x < 0 },
+                      1000, "the new screen comes from the right while the old one leaves to the left")
+            compare(waitForScreen(to), entering)
+            compare(entering.x, 0)
+            return entering
+        }
+
+        function test_screensSlideInFromTheTrailingEdge() {
+            var signIn = slide(control(authView().currentScreen, "loginLink"), "signInView")
+            compare(authView().authScreen, AuthScreen.signin)
+            // Forward and back alike.
+            var reset = slide(control(signIn, "forgotPasswordLink"), "resetPasswordView")
+            slide(control(reset, "closeButton"), "signInView")
+            compare(authView().authScreen, AuthScreen.signin)
+        }
+
+        function test_signUpWithAnEmptyFormShowsTheAlert() {
+            mouseClick(control(authView().currentScreen, "signUpButton"))
+            var signUp = waitForScreen("signupView")
+            mouseClick(control(signUp, "signUpButton"))
+            var alert = authView().alert
+            tryCompare(alert, "opened", true)
+            compare(alert.title, "Name cannot be empty")
+            compare(alert.message, "Please enter your name.")
+            compare(UserVM.isLoading, false)
+            mouseClick(alert.okayButton)
+            compare(UserVM.showAlert, false)
+            tryCompare(alert, "visible", false)
+            compare(authView().authScreen, AuthScreen.signup)
+            compare(authView().currentScreen, signUp)
+        }
+
+        function test_buttonsAreDisabledWhileLoading() {
+            mouseClick(control(authView().currentScreen, "loginLink"))
+            var signIn = waitForScreen("signInView")
+            UserVM.isLoading = true
+            var names = ["loginButton", "forgotPasswordLink", "appleButton", "googleButton", "signUpLink"]
+            for (var i = 0; i < names.length; ++i)
+                verify(!control(signIn, names[i]).enabled, names[i] + " is disabled")
+            verify(control(signIn, "emailField").enabled)
+            mouseClick(control(signIn, "forgotPasswordLink"))
+            compare(authView().authScreen, AuthScreen.signin)
+            UserVM.isLoading = false
+            verify(control(signIn, "loginButton").enabled)
+        }
+
+        function test_linkTightensOnANarrowRow() {
+            mouseClick(control(authView().currentScreen, "loginLink"))
+            var signIn = waitForScreen("signInView")
+            var link = control(signIn, "signUpLink")
+            compare(link.tightening, 0)
+            // A narrow screen: the row is 20 points short of the texts' natural width.
+            var natural = link.naturalWidth
+            signIn.width = natural - 20 + 2 * signIn.sidePadding
+            tryVerify(function() { return Math.abs(link.width - (natural - 20)) < 1 })
+            verify(link.tightening < 0)
+            // Each text stays on one line and the row fits.
+            compare(link.leadText.lineCount, 1)
+            compare(link.emphasisText.lineCount, 1)
+            verify(link.leadText.width + link.emphasisText.width <= link.width)
+        }
+
+        function test_signUpVerifyAndLogOut() {
+            var email = "mia.parent@example.com"
+            mouseClick(control(authView().currentScreen, "signUpButton"))
+            var signUp = waitForScreen("signupView")
+            typeInto(control(signUp, "nameField"), "Mia")
+            typeInto(control(signUp, "emailField"), email)
+            typeInto(control(signUp, "passwordField"), "bedtime42")
+            typeInto(control(signUp, "confirmPasswordField"), "bedtime42")
+            compare(UserVM.email, email)
+            var field = control(signUp, "confirmPasswordField")
+            mouseClick(control(signUp, "signUpButton"))
+            verify(!field.input.activeFocus, "the keyboard is dismissed first")
+
+            // Signed up, not verified yet: the verification screen with the address.
+            var verification = waitForSignedInScreen("emailVerificationView")
+            compare(control(verification, "emailAddress").text, email)
+            verify(control(verification, "emailAddress").visible)
+            var mails = TestBackend.mailCount()
+            mouseClick(control(verification, "sendVerificationButton"))
+            tryCompare(verification.alert, "opened", true)
+            compare(verification.alert.title, "Verification email sent successfully!")
+            compare(verification.alert.message,
+                    "Please check your emails and click on the verification link in the email we've sent.")
+            mouseClick(verification.alert.okayButton)
+            compare(UserVM.showAlert, false)
+            compare(TestBackend.mailCount(), mails + 1)
+            var mail = TestBackend.lastMail()
+            compare(mail.to, email)
+            compare(mail.subject, "Verify your email for Lumotales")
+
+            // Still unverified at a return to the foreground; verified after the code.
+            returnToForeground()
+            waitForSignedInScreen("emailVerificationView")
+            compare(TestBackend.applyActionCode(mail.code), 0)
+            returnToForeground()
+            var home = waitForSignedInScreen("signedInPlaceholder")
+            compare(control(home, "greeting").text, "Hello, Mia!")
+
+            mouseClick(control(home, "logOutButton"))
+            tryCompare(RootRoute, "screen", RootRoute.signIn, 5000)
+            tryVerify(function() { return content.screen && content.screen.objectName === "authView" })
+            waitForScreen("homeAuthView")
+            compare(UserVM.email, "")
+        }
+
+        function test_logOutFromTheVerificationScreen() {
+            verify(TestBackend.createAccount("leo.parent@example.com", "nightlight7"))
+            mouseClick(control(authView().currentScreen, "loginLink"))
+            var signIn = waitForScreen("signInView")
+            typeInto(control(signIn, "emailField"), "leo.parent@example.com")
+            typeInto(control(signIn, "passwordField"), "nightlight7")
+            mouseClick(control(signIn, "loginButton"))
+            var verification = waitForSignedInScreen("emailVerificationView")
+            var logOut = control(verification, "logOutButton")
+            mouseClick(logOut)
+            // Both buttons wait for the sign-out.
+            tryCompare(logOut, "enabled", false)
+            verify(!control(verification, "sendVerificationButton").enabled)
+            tryCompare(RootRoute, "screen", RootRoute.signIn, 5000)
+        }
+
+        function test_forgotPasswordResetAndSignInWithTheNewPassword() {
+            var email = "sam.parent@example.com"
+            verify(TestBackend.createAccount(email, "oldpassword1"))
+            mouseClick(control(authView().currentScreen, "loginLink"))
+            var signIn = waitForScreen("signInView")
+            typeInto(control(signIn, "emailField"), email)
+            mouseClick(control(signIn, "forgotPasswordLink"))
+            var reset = waitForScreen("resetPasswordView")
+            compare(control(reset, "emailField").text, email)
+
+            mouseClick(control(reset, "sendResetLinkButton"))
+            var toast = reset.toastAlert
+            tryCompare(toast, "opened", true)
+            compare(toast.title, "Password reset email has been sent to your email!")
+            compare(toast.message, "")
+            compare(UserVM.showAlert, false)
+            mouseClick(toast.okayButton)
+            signIn = waitForScreen("signInView")
+            compare(control(signIn, "emailField").text, email)
+
+            var mail = TestBackend.lastMail()
+            compare(mail.to, email)
+            compare(mail.subject, "Reset your password for Lumotales")
+            compare(TestBackend.applyActionCode(mail.code, "newpassword2"), 0)
+
+            // The old password is refused, the new one signs in.
+            typeInto(control(signIn, "passwordField"), "oldpassword1")
+            mouseClick(control(signIn, "loginButton"))
+            tryCompare(authView().alert, "opened", true, 5000)
+            compare(authView().alert.title, "Error")
+            mouseClick(authView().alert.okayButton)
+            tryCompare(authView().alert, "visible", false)
+            compare(authView().currentScreen, signIn)
+            UserVM.password = ""
+            typeInto(control(signIn, "passwordField"), "newpassword2")
+            mouseClick(control(signIn, "loginButton"))
+            waitForSignedInScreen("emailVerificationView")
+        }
+
+        function test_resetRefusedShowsTheErrorAndStays() {
+            mouseClick(control(authView().currentScreen, "loginLink"))
+            var signIn = waitForScreen("signInView")
+            mouseClick(control(signIn, "forgotPasswordLink"))
+            var reset = waitForScreen("resetPasswordView")
+            typeInto(control(reset, "emailField"), "nobody@example.com")
+            mouseClick(control(reset, "sendResetLinkButton"))
+            tryCompare(authView().alert, "opened", true, 5000)
+            compare(authView().alert.title, "Error")
+            mouseClick(authView().alert.okayButton)
+            wait(50)
+            verify(!reset.toastAlert.visible)
+            compare(authView().currentScreen, reset)
+        }
+    }
+}

@@ -1,0 +1,308 @@
+// The decisions behind the sign-in screens and the window's root: routing, the return to
+// the foreground, inline emphasis, the password-reset screen's state, the signed-in address
+// and the keyboard.
+
+#include "Auth/ResetPasswordState.h"
+#include "Components/InlineText.h"
+#include "Components/Keyboard.h"
+#include "Shell/AppLifecycle.h"
+#include "Shell/RootRoute.h"
+#include "UserVM.h"
+#include "platform/AppPaths.h"
+#include "support/AccountWorld.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSignalSpy>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(LumotalesPlugin)
+
+using Screen = RootRoute::Screen;
+Q_DECLARE_METATYPE(Screen)
+
+class TestSignInScreens : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dataDir;
+
+    // Creates an e-mail account on the world's backend and leaves it signed in.
+    static cloud::User createAccount(World &w, const QString &email)
+    {
+        std::optional<cloud::User> user;
+        w.auth->createUser(email, QStringLiteral("secret123"),
+                           [&](const std::optional<cloud::AuthDataResult> &result, const std::optional<cloud::Error> &) {
+                               if (result)
+                                   user = result->user;
+                           });
+        if (!QTest::qWaitFor([&] { return user.has_value(); }))
+            return {};
+        return *user;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        AppPaths::setDataDir(m_dataDir.path());
+        g_previous = qInstallMessageHandler(captureLines);
+    }
+
+    // ------------------------------------------------------------------------ routing
+
+    void screenFor_data()
+    {
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<bool>("hasUser");
+        QTest::addColumn<bool>("verified");
+        QTest::addColumn<bool>("verifying");
+        QTest::addColumn<Screen>("screen");
+        QTest::newRow("not loaded") << false << false << false << false << Screen::loading;
+        QTest::newRow("not loaded, stale flags") << false << true << true << true << Screen::loading;
+        QTest::newRow("nobody signed in") << true << false << false << false << Screen::signIn;
+        QTest::newRow("nobody, flags left from before") << true << false << true << true << Screen::signIn;
+        QTest::newRow("unverified") << true << true << false << false << Screen::verification;
+        QTest::newRow("check running") << true << true << false << true << Screen::verifying;
+        QTest::newRow("verified") << true << true << true << false << Screen::signedIn;
+        QTest::newRow("verified, check running") << true << true << true << true << Screen::signedIn;
+    }
+
+    void screenFor()
+    {
+        QFETCH(bool, loaded);
+        QFETCH(bool, hasUser);
+        QFETCH(bool, verified);
+        QFETCH(bool, verifying);
+        QFETCH(Screen, screen);
+        QCOMPARE(RootRoute::screenFor({loaded, hasUser, verified, verifying}), screen);
+        QCOMPARE(RootRoute::isSignedInScreen(screen), loaded && hasUser);
+    }
+
+    void routeFollowsTheUserModel()
+    {
+        World w(true);
+        UserVM vm;
+        RootRoute route(&vm);
+        QSignalSpy changes(&route, &RootRoute::screenChanged);
+        QCOMPARE(route.screen(), Screen::signIn);
+
+        UserAccount account;
+        account.name = QStringLiteral("Ann");
+        vm.setCurrentUser(account);
+        QCOMPARE(route.screen(), Screen::verification);
+        QCOMPARE(route.area(), Screen::signedIn);
+        QSignalSpy areaChanges(&route, &RootRoute::areaChanged);
+        vm.setIsVerifyingAccount(true);
+        QCOMPARE(route.screen(), Screen::verifying);
+        vm.setIsAccountVerified(true);
+        vm.setIsVerifyingAccount(false);
+        QCOMPARE(route.screen(), Screen::signedIn);
+        // Changes inside the signed-in root leave the area alone.
+        QCOMPARE(areaChanges.count(), 0);
+        QCOMPARE(route.greeting(), QStringLiteral("Hello, Ann!"));
+        vm.setCurrentUser(std::nullopt);
+        QCOMPARE(route.screen(), Screen::signIn);
+        QCOMPARE(route.area(), Screen::signIn);
+        QCOMPARE(areaChanges.count(), 1);
+        QCOMPARE(changes.count(), 4);
+    }
+
+    void greeting_data()
+    {
+        QTest::addColumn<QVariant>("name");
+        QTest::addColumn<QString>("greeting");
+        QTest::newRow("name") << QVariant(QStringLiteral("Ann")) << "Hello, Ann!";
+        QTest::newRow("blanks around") << QVariant(QStringLiteral("  Ann Lee\t")) << "Hello, Ann Lee!";
+        QTest::newRow("only blanks") << QVariant(QStringLiteral("   ")) << "Hello!";
+        QTest::newRow("no name") << QVariant() << "Hello!";
+    }
+
+    void greeting()
+    {
+        QFETCH(QVariant, name);
+        QFETCH(QString, greeting);
+        const std::optional<QString> value = name.isValid() ? std::optional<QString>(name.toString()) : std::nullopt;
+        QCOMPARE(RootRoute::greetingFor(value), greeting);
+    }
+
+    // ------------------------------------------------------------- back to the foreground
+
+    void returnToForeground_data()
+    {
+        QTest::addColumn<QList<int>>("states");
+        QTest::addColumn<int>("returns");
+        const int active = Qt::ApplicationActive;
+        const int inactive = Qt::ApplicationInactive;
+        const int hidden = Qt::ApplicationHidden;
+        const int suspended = Qt::ApplicationSuspended;
+        QTest::newRow("first activation is no return") << QList<int>{active} << 0;
+        QTest::newRow("focus lost and back") << QList<int>{active, inactive, active} << 1;
+        QTest::newRow("hidden and back") << QList<int>{active, hidden, active} << 1;
+        QTest::newRow("suspended, hidden, back") << QList<int>{active, suspended, hidden, active} << 1;
+        QTest::newRow("active repeated") << QList<int>{active, active, active} << 0;
+        QTest::newRow("twice away") << QList<int>{active, inactive, active, hidden, active} << 2;
+        QTest::newRow("never active") << QList<int>{inactive, hidden, inactive} << 0;
+    }
+
+    void returnToForeground()
+    {
+        QFETCH(QList<int>, states);
+        QFETCH(int, returns);
+        AppLifecycle lifecycle(Qt::ApplicationInactive);
+        QSignalSpy spy(&lifecycle, &AppLifecycle::returnedToForeground);
+        for (int state : states)
+            lifecycle.handleApplicationState(state);
+        QCOMPARE(spy.count(), returns);
+    }
+
+    void startedWhileActive()
+    {
+        // Created after the app became active (the signed-in root after a sign-in).
+        AppLifecycle lifecycle(Qt::ApplicationActive);
+        QSignalSpy spy(&lifecycle, &AppLifecycle::returnedToForeground);
+        lifecycle.handleApplicationState(Qt::ApplicationActive);
+        QCOMPARE(spy.count(), 0);
+        lifecycle.handleApplicationState(Qt::ApplicationInactive);
+        lifecycle.handleApplicationState(Qt::ApplicationActive);
+        QCOMPARE(spy.count(), 1);
+    }
+
+    // ------------------------------------------------------------------- inline emphasis
+
+    void inlineText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("styled");
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("bold word") << "**Login**" << "<b>Login</b>" << "Login";
+        QTest::newRow("bold after text") << "Already have an account? **Login**"
+                                         << "Already&nbsp;have&nbsp;an&nbsp;account?&nbsp;<b>Login</b>"
+                                         << "Already have an account? Login";
+        QTest::newRow("two blanks kept") << "Don't’ have an account?  "
+                                         << "Don't’&nbsp;have&nbsp;an&nbsp;account?&nbsp;&nbsp;"
+                                         << "Don't’ have an account?  ";
+        QTest::newRow("italic") << "a *b* c" << "a&nbsp;<i>b</i>&nbsp;c" << "a b c";
+        QTest::newRow("markup escaped") << "<b>&\"**x<y**" << "&lt;b&gt;&amp;&quot;<b>x&lt;y</b>" << "<b>&\"x<y";
+        QTest::newRow("unclosed marker") << "**Login" << "**Login" << "**Login";
+        QTest::newRow("empty emphasis") << "****" << "****" << "****";
+        QTest::newRow("plain") << "Sign" << "Sign" << "Sign";
+    }
+
+    void inlineText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, styled);
+        QFETCH(QString, plain);
+        QCOMPARE(InlineText::toStyledText(text), styled);
+        QCOMPARE(InlineText::toPlainText(text), plain);
+    }
+
+    // ------------------------------------------------------------ password-reset screen
+
+    void resetLinkSentShowsTheConfirmation()
+    {
+        World w(false);
+        UserVM vm;
+        createAccount(w, QStringLiteral("ann@example.com"));
+        QVERIFY(!w.auth->signOut());
+        vm.setEmail(QStringLiteral("  ann@example.com "));
+        ResetPasswordState state(&vm);
+        QVERIFY(!state.showToastAlert());
+        QCOMPARE(state.toastMessage(), QString());
+        state.sendResetLink();
+        QTRY_VERIFY(state.showToastAlert());
+        QCOMPARE(state.toastMessage(), QStringLiteral("Password reset email has been sent to your email!"));
+        QVERIFY(state.toastShouldDismissAfterDone());
+        QVERIFY(!vm.showAlert());
+        QVERIFY(state.acknowledgeToast());
+        QVERIFY(!state.showToastAlert());
+    }
+
+    void resetLinkNotSent_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("alertTitle");
+        QTest::newRow("empty") << "" << "Email cannot be empty";
+        QTest::newRow("not an address") << "ann" << "Invalid Email";
+        QTest::newRow("no such account") << "nobody@example.com" << "Error";
+    }
+
+    void resetLinkNotSent()
+    {
+        QFETCH(QString, email);
+        QFETCH(QString, alertTitle);
+        World w(false);
+        UserVM vm;
+        vm.setEmail(email);
+        ResetPasswordState state(&vm);
+        state.sendResetLink();
+        QTRY_VERIFY(vm.showAlert());
+        QCOMPARE(vm.alertTitle(), alertTitle);
+        QTest::qWait(50);
+        QVERIFY(!state.showToastAlert());
+        QVERIFY(!state.toastShouldDismissAfterDone());
+        QVERIFY(!state.acknowledgeToast());
+    }
+
+    void resetAnswerAfterTheScreenWentAway()
+    {
+        World w(false);
+        UserVM vm;
+        createAccount(w, QStringLiteral("ann@example.com"));
+        QVERIFY(!w.auth->signOut());
+        vm.setEmail(QStringLiteral("ann@example.com"));
+        {
+            auto state = std::make_unique<ResetPasswordState>(&vm);
+            state->sendResetLink();
+        }
+        QTRY_VERIFY(w.hasLine(QStringLiteral("Reset Password - Send Request - Success")));
+        QTRY_VERIFY(!vm.isLoading());
+    }
+
+    // -------------------------------------------------------------- signed-in address
+
+    void signedInEmailFollowsTheAuthClient()
+    {
+        World w(false);
+        UserVM vm;
+        QCOMPARE(vm.signedInEmail(), QString());
+        QSignalSpy spy(&vm, &UserVM::signedInEmailChanged);
+        createAccount(w, QStringLiteral("ann@example.com"));
+        QVERIFY(spy.count() >= 1);
+        QCOMPARE(vm.signedInEmail(), QStringLiteral("ann@example.com"));
+        const int before = spy.count();
+        QVERIFY(!w.auth->signOut());
+        QCOMPARE(spy.count(), before + 1);
+        QCOMPARE(vm.signedInEmail(), QString());
+    }
+
+    // ------------------------------------------------------------------------ keyboard
+
+    void keyboardDismissTakesTheFocusOffTheField()
+    {
+        QQuickView view;
+        QQmlComponent component(view.engine());
+        component.setData("import QtQuick\nItem { width: 200; height: 100; TextInput { objectName: \"field\"; "
+                          "width: 200; height: 30; focus: true } }",
+                          QUrl());
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        auto *item = qobject_cast<QQuickItem *>(root.get());
+        item->setParentItem(view.contentItem());
+        view.resize(200, 100);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto *field = item->findChild<QQuickItem *>(QStringLiteral("field"));
+        field->forceActiveFocus();
+        QVERIFY(field->hasActiveFocus());
+        Keyboard::dismissKeyboard();
+        QVERIFY(!field->hasActiveFocus());
+    }
+};
+
+QTEST_MAIN(TestSignInScreens)
+#include "tst_signinscreens.moc"
