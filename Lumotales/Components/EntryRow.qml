@@ -91,6 +91,7 @@ Item {
 
     // A tap anywhere on the row focuses the entry.
     TapHandler {
+        gesturePolicy: TapHandler.ReleaseWithinBounds
         onTapped: input.forceActiveFocus()
     }
 }

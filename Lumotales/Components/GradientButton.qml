@@ -104,6 +104,9 @@ Item {
     }
 
     TapHandler {
+        // Grabs the press, so a tap never also reaches a control under a popup card (the
+        // kit's other controls do the same).
+        gesturePolicy: TapHandler.ReleaseWithinBounds
         id: tap
         onTapped: root.clicked()
     }

@@ -176,6 +176,8 @@ Item {
         }
     }
 
-    // Taps on the card's free area do nothing.
-    TapHandler {}
+    // Taps on the card's free area do nothing, and never reach the screen below.
+    TapHandler {
+        gesturePolicy: TapHandler.WithinBounds
+    }
 }

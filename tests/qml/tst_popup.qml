@@ -19,6 +19,14 @@ Item {
         title: "Log Out"
         subtitle: "Are you sure you want to log out from this account?"
         destructiveButtonText: "Log Out"
+
+        // A control under the card: taps on the card must never reach it.
+        GradientButton {
+            id: underneath
+            anchors.fill: parent
+            text: "Underneath"
+            onClicked: root.log = root.log.concat(["underneath"])
+        }
     }
 
     TestCase {
@@ -50,6 +58,33 @@ Item {
             var b = findChild(modifier.card, name)
             verify(b, name + " exists")
             return b
+        }
+
+        function test_tapsOnTheCardNeverReachTheScreenBelow_data() {
+            return [
+                { tag: "done", button: "doneButton" },
+                { tag: "cancel", button: "cancelButton" },
+                { tag: "close", button: "closeButton" },
+                { tag: "card", button: "" }
+            ]
+        }
+
+        function test_tapsOnTheCardNeverReachTheScreenBelow(data) {
+            modifier.doneButtonAction = record("done")
+            modifier.cancelButtonAction = record("cancel")
+            present()
+            if (data.button !== "")
+                mouseClick(button(data.button))
+            else
+                mouseClick(modifier.card, 10, modifier.card.height / 2)
+            wait(50)
+            verify(root.log.indexOf("underneath") < 0, JSON.stringify(root.log))
+            // The screen below still works once the card is gone.
+            root.showAlert = false
+            tryCompare(modifier.popup, "visible", false)
+            root.log = []
+            mouseClick(underneath)
+            compare(root.log, ["underneath"])
         }
 
         function test_flagIsClearedBeforeTheAction_data() {
