@@ -236,6 +236,26 @@ void report(MyStoriesVM *model, Call call, Notify notify)
         notify(guard.data());
 }
 
+// What a change of the account's My Stories document works with, fixed before the
+// transaction starts so that every run stages the same write. The caller's list counts
+// only when its group is this account's.
+struct PreparedWrite
+{
+    QString accountId;
+    cloud::Timestamp moment;
+    std::optional<QList<Story>> callerStories;
+    cloud::DocumentReference document;
+};
+
+PreparedWrite prepareWrite(const UserAccount &user, const std::optional<StoryGroup> &currentStories)
+{
+    const QString accountId = *user.id;
+    return PreparedWrite{
+        accountId, cloud::Timestamp::now(),
+        currentStories && currentStories->id == accountId ? currentStories->stories : std::nullopt,
+        FirebaseManager::shared()->firestore()->collection(QStringLiteral("myStories")).document(accountId)};
+}
+
 } // namespace
 
 void MyStoriesVM::addPublicStoryToMyStories(const Story &story, const std::optional<QString> &storyId,
@@ -258,14 +278,9 @@ void MyStoriesVM::addPublicStoryToMyStories(const Story &story, const std::optio
     }
 
     // Everything the transaction uses is fixed here, so every run stages the same write.
-    const QString accountId = *user.id;
+    const auto [accountId, moment, callerStories, document] = prepareWrite(user, currentStories);
     const QString childId = *child.id;
-    const cloud::Timestamp moment = cloud::Timestamp::now();
     const QString newId = storyId ? *storyId : newRecordId();
-    const std::optional<QList<Story>> callerStories =
-        currentStories && currentStories->id == accountId ? currentStories->stories : std::nullopt;
-    const cloud::DocumentReference document =
-        FirebaseManager::shared()->firestore()->collection(QStringLiteral("myStories")).document(accountId);
 
     cloud::TransactionBody body = [story, isCustomStory, accountId, childId, moment, newId, callerStories,
                                    document](cloud::Transaction &transaction,
@@ -318,13 +333,8 @@ void MyStoriesVM::updateAudioOfStory(const Story &story, const QString &audioURL
         return later(refuse);
     }
 
-    const QString accountId = *user.id;
+    const auto [accountId, moment, callerStories, document] = prepareWrite(user, currentStories);
     const QString wantedId = *story.id;
-    const cloud::Timestamp moment = cloud::Timestamp::now();
-    const std::optional<QList<Story>> callerStories =
-        currentStories && currentStories->id == accountId ? currentStories->stories : std::nullopt;
-    const cloud::DocumentReference document =
-        FirebaseManager::shared()->firestore()->collection(QStringLiteral("myStories")).document(accountId);
 
     cloud::TransactionBody body = [wantedId, audioURL, accountId, moment, callerStories,
                                    document](cloud::Transaction &transaction,
@@ -370,14 +380,9 @@ void MyStoriesVM::removeStoryFromMyStories(const Story &story, const std::option
         return later(refuse);
     }
 
-    const QString accountId = *user.id;
+    const auto [accountId, moment, callerStories, document] = prepareWrite(user, currentStories);
     const QString childId = *child.id;
     const QString wantedId = *story.id;
-    const cloud::Timestamp moment = cloud::Timestamp::now();
-    const std::optional<QList<Story>> callerStories =
-        currentStories && currentStories->id == accountId ? currentStories->stories : std::nullopt;
-    const cloud::DocumentReference document =
-        FirebaseManager::shared()->firestore()->collection(QStringLiteral("myStories")).document(accountId);
 
     // The result: the addresses of the files of the custom stories this run removed.
     cloud::TransactionBody body = [wantedId, childId, accountId, moment, callerStories,

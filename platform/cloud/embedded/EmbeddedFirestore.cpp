@@ -261,6 +261,15 @@ std::optional<Error> EmbeddedFirestore::injected(Operation operation, const QStr
     return std::nullopt;
 }
 
+std::optional<Error> EmbeddedFirestore::precheck(Operation operation, const QString &path) const
+{
+    if (std::optional<Error> error = openError())
+        return error;
+    if (!isDocumentPath(path))
+        return invalidDocumentPath(path);
+    return injected(operation, path);
+}
+
 Error EmbeddedFirestore::sqliteError(const QString &what) const
 {
     return firestoreError(FirestoreErrorCode::Internal, what + QStringLiteral(": ") + m_db.lastError());
@@ -400,11 +409,7 @@ bool EmbeddedFirestore::commitWrite(const std::function<bool(Error *)> &write, E
 void EmbeddedFirestore::getDocument(const QString &path, SnapshotCallback completion)
 {
     post([this, path, completion = std::move(completion)] {
-        std::optional<Error> error = openError();
-        if (!error && !isDocumentPath(path))
-            error = invalidDocumentPath(path);
-        if (!error)
-            error = injected(Operation::Get, path);
+        std::optional<Error> error = precheck(Operation::Get, path);
         if (!error) {
             Error readError;
             if (std::optional<Stored> stored = read(path, &readError)) {
@@ -424,11 +429,7 @@ void EmbeddedFirestore::setData(const QString &path, const Map &data, const SetO
                                 ErrorCallback completion)
 {
     post([this, path, data, options, completion = std::move(completion)] {
-        std::optional<Error> error = openError();
-        if (!error && !isDocumentPath(path))
-            error = invalidDocumentPath(path);
-        if (!error)
-            error = injected(Operation::Write, path);
+        std::optional<Error> error = precheck(Operation::Write, path);
         if (!error) {
             Error e;
             const bool ok = commitWrite(
@@ -454,11 +455,7 @@ void EmbeddedFirestore::setData(const QString &path, const Map &data, const SetO
 void EmbeddedFirestore::updateData(const QString &path, const Map &fields, ErrorCallback completion)
 {
     post([this, path, fields, completion = std::move(completion)] {
-        std::optional<Error> error = openError();
-        if (!error && !isDocumentPath(path))
-            error = invalidDocumentPath(path);
-        if (!error)
-            error = injected(Operation::Write, path);
+        std::optional<Error> error = precheck(Operation::Write, path);
         if (!error) {
             Error e;
             const bool ok = commitWrite(
@@ -486,11 +483,7 @@ void EmbeddedFirestore::updateData(const QString &path, const Map &fields, Error
 void EmbeddedFirestore::deleteDocument(const QString &path, ErrorCallback completion)
 {
     post([this, path, completion = std::move(completion)] {
-        std::optional<Error> error = openError();
-        if (!error && !isDocumentPath(path))
-            error = invalidDocumentPath(path);
-        if (!error)
-            error = injected(Operation::Delete, path);
+        std::optional<Error> error = precheck(Operation::Delete, path);
         if (!error) {
             Error e;
             if (!commitWrite([&](Error *err) { return eraseDocument(path, err); }, &e))

@@ -75,6 +75,9 @@ private:
     void post(std::function<void()> work);
     std::optional<Error> openError() const;
     std::optional<Error> injected(Operation operation, const QString &path) const;
+    // What stops an operation on the document at `path` before it starts: the store not
+    // open, a path that is no document path, or an injected fault.
+    std::optional<Error> precheck(Operation operation, const QString &path) const;
     std::optional<Stored> read(const QString &path, Error *error);
     qint64 versionOf(const QString &path, Error *error);
     // Writes within an open SQLite transaction; false with `error` set on failure.
