@@ -3,9 +3,13 @@
 #include "DocumentJson.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QThread>
+#include <QThreadPool>
+
+#include <sqlite3.h>
 
 #include <atomic>
 
@@ -218,8 +222,25 @@ EmbeddedFirestore::EmbeddedFirestore(const QString &databaseFile, QObject *paren
     m_pollTimer.setParent(this);
     m_pollTimer.setInterval(50);
     connect(&m_pollTimer, &QTimer::timeout, this, &EmbeddedFirestore::pollOtherConnections);
+    m_databaseFile = databaseFile;
+    m_checkpointTimer.setParent(this);
+    m_checkpointTimer.setSingleShot(true);
+    m_checkpointTimer.setInterval(250);
+    connect(&m_checkpointTimer, &QTimer::timeout, this, [file = QFile::encodeName(databaseFile)] {
+        QThreadPool::globalInstance()->start([file] {
+            // Its own connection; an existing file only (the folder may be gone by now).
+            sqlite3 *db = nullptr;
+            if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+                sqlite3_busy_timeout(db, 1000);
+                sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            }
+            sqlite3_close_v2(db);
+        });
+    });
 
     if (!m_db.open(databaseFile)
+        // Checkpoints run on a worker thread (checkpointSoon), not inside commits.
+        || !m_db.exec("PRAGMA wal_autocheckpoint=0")
         // The fields come last, so reading a version never walks a large document.
         || !m_db.exec("CREATE TABLE IF NOT EXISTS documents("
                       " path TEXT PRIMARY KEY NOT NULL,"
@@ -402,8 +423,15 @@ bool EmbeddedFirestore::commitWrite(const std::function<bool(Error *)> &write, E
         return false;
     }
     publishWrites();
+    checkpointSoon();
     deliverChanges();
     return true;
+}
+
+void EmbeddedFirestore::checkpointSoon()
+{
+    if (!m_checkpointTimer.isActive())
+        m_checkpointTimer.start();
 }
 
 void EmbeddedFirestore::getDocument(const QString &path, SnapshotCallback completion)
@@ -672,6 +700,7 @@ void EmbeddedFirestore::runTransaction(TransactionBody body, TransactionCompleti
             if (!write.commit())
                 return finish({}, sqliteError(QStringLiteral("Committing a transaction")));
             publishWrites();
+            checkpointSoon();
             deliverChanges();
             return finish(result, std::nullopt);
         }

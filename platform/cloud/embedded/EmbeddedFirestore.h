@@ -107,6 +107,11 @@ private:
     QHash<quint64, Listener> m_listeners;
     qint64 m_dataVersion = -1;
     QTimer m_pollTimer;
+    // Copies the write-ahead log into the database file on a worker thread, a moment after
+    // commits, so no commit waits for it.
+    void checkpointSoon();
+    QString m_databaseFile;
+    QTimer m_checkpointTimer;
     BeforeCommitHook m_beforeCommitHook;
     FaultInjector m_faultInjector;
     QHash<QString, Cached> m_cache;
