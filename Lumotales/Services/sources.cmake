@@ -1,13 +1,9 @@
 # QML type registration includes headers by their base names.
 target_include_directories(lumotales_core PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 target_sources(lumotales_core PRIVATE
-    Services/Logging.h Services/Logging.cpp
-)
-# QML type registration includes headers by their base names.
-target_include_directories(lumotales_core PRIVATE ${CMAKE_CURRENT_LIST_DIR})
-target_sources(lumotales_core PRIVATE
     Services/AppConfig.h Services/AppConfig.cpp
     Services/FirebaseManager.h Services/FirebaseManager.cpp
+    Services/Logging.h Services/Logging.cpp
     Services/NetworkMonitor.h Services/NetworkMonitor.cpp
     Services/SampleLibrary.h Services/SampleLibrary.cpp
 )
