@@ -3,14 +3,12 @@
 #include "Models/RecordVariant.h"
 #include "Services/AppConfig.h"
 #include "Services/FirebaseManager.h"
+#include "Services/JsonClient.h"
 #include "Services/Logging.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 
 namespace {
@@ -105,15 +103,6 @@ bool isWebAddress(const QString &text)
     const QUrl url(text, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     return url.isValid() && (scheme == u"https" || scheme == u"http") && !url.host().isEmpty();
-}
-
-QNetworkAccessManager *sharedNetworkAccess()
-{
-    // Owned by the application object, so a request outlives the model that started it.
-    static QPointer<QNetworkAccessManager> manager;
-    if (!manager)
-        manager = new QNetworkAccessManager(QCoreApplication::instance());
-    return manager;
 }
 
 std::optional<StoryGroup> groupFromVariant(const QVariant &value)
@@ -458,37 +447,24 @@ void MyStoriesVM::uploadStory(const Story &story, const std::optional<QString> &
 
     later([](MyStoriesVM *model) { model->setIsLoading(true); });
 
-    QNetworkRequest request(m_uploadStoryURL);
-    request.setTransferTimeout(60 * 1000);
-    request.setRawHeader("Content-Type", "application/json");
     QJsonObject object;
     object.insert(QStringLiteral("story_title"), *story.name);
     object.insert(QStringLiteral("story_text"), *story.storyText);
     object.insert(QStringLiteral("image_url"), *story.imageURL);
     object.insert(QStringLiteral("audio_url"), *narration);
-    const QByteArray body = QJsonDocument(object).toJson(QJsonDocument::Compact);
-
-    QNetworkReply *reply = sharedNetworkAccess()->post(request, body);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, self, finish] {
-        reply->deleteLater();
+    JsonClient::shared()->post(m_uploadStoryURL, object, [self, finish](const JsonClient::Reply &reply) {
         std::optional<QUrl> storyURL;
-        const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-        if (reply->error() != QNetworkReply::NoError && !answered) {
-            qCWarning(lcData).noquote() << uploadLabel + QStringLiteral(" - Error: ") + reply->errorString();
+        const QJsonValue address = reply.successObject ? reply.successObject->value(QStringLiteral("story_url")) : QJsonValue();
+        if (reply.transportError) {
+            qCWarning(lcData).noquote()
+                << uploadLabel + QStringLiteral(" - Error: ") + reply.transportError->localizedDescription;
+        } else if (address.isString()) {
+            const QString text = address.toString();
+            qCInfo(lcData).noquote() << uploadLabel + QStringLiteral(" - Success: ") + text;
+            if (isWebAddress(text))
+                storyURL = QUrl(text, QUrl::StrictMode);
         } else {
-            // Judged by the body alone, whatever the status.
-            const QJsonDocument json = QJsonDocument::fromJson(reply->readAll());
-            const QJsonObject object = json.object();
-            const QJsonValue success = object.value(QStringLiteral("success"));
-            const QJsonValue address = object.value(QStringLiteral("story_url"));
-            if (json.isObject() && success.isBool() && success.toBool() && address.isString()) {
-                const QString text = address.toString();
-                qCInfo(lcData).noquote() << uploadLabel + QStringLiteral(" - Success: ") + text;
-                if (isWebAddress(text))
-                    storyURL = QUrl(text, QUrl::StrictMode);
-            } else {
-                qCWarning(lcData).noquote() << uploadLabel + QStringLiteral(" - Invalid Response");
-            }
+            qCWarning(lcData).noquote() << uploadLabel + QStringLiteral(" - Invalid Response");
         }
         finish(storyURL);
         if (self)

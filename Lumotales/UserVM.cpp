@@ -6,6 +6,7 @@
 #include "Models/RecordCodec.h"
 #include "Services/AppConfig.h"
 #include "Services/FirebaseManager.h"
+#include "Services/JsonClient.h"
 #include "Services/Logging.h"
 #include "platform/UserDefaults.h"
 
@@ -13,9 +14,6 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QStringDecoder>
@@ -460,13 +458,6 @@ void UserVM::updateStoryLanguage(Enums::StoryLanguage language)
     });
 }
 
-QNetworkAccessManager *UserVM::network()
-{
-    if (!m_network)
-        m_network = new QNetworkAccessManager(this);
-    return m_network;
-}
-
 void UserVM::sendUserSignUpLog(const std::optional<QString> &name, const std::optional<QString> &email,
                                const std::optional<QString> &phone, SignUpLogCompletion completion)
 {
@@ -477,39 +468,28 @@ void UserVM::sendUserSignUpLog(const std::optional<QString> &name, const std::op
     const QString emailValue = orDefault(email, QStringLiteral("Email Unavailable"));
     const QString phoneValue = orDefault(phone, QStringLiteral("00000"));
 
-    QNetworkRequest request(m_userSignUpLogURL);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    request.setTransferTimeout(60000);
     const QJsonObject body{
         {QStringLiteral("name"), nameValue},
         {QStringLiteral("email"), emailValue},
         {QStringLiteral("phone"), phoneValue},
     };
-    QNetworkReply *reply = network()->post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
-    connect(reply, &QNetworkReply::finished, this,
-            [reply, nameValue, emailValue, phoneValue, completion = std::move(completion)] {
-                reply->deleteLater();
-                // Only a failure without any HTTP answer counts as a transport error; the
-                // status code of an answer is not looked at.
-                const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-                if (reply->error() != QNetworkReply::NoError && !answered) {
-                    const cloud::Error error{QStringLiteral("QNetworkReply"), int(reply->error()), reply->errorString()};
-                    console(QStringLiteral("[UserVM] - User SignUp Log - Error: ") + error.description());
-                    completion(error);
-                    return;
-                }
-                const QJsonDocument json = QJsonDocument::fromJson(reply->readAll());
-                const QJsonObject object = json.object();
-                if (json.isObject() && object.value(QStringLiteral("success")).isBool()
-                    && object.value(QStringLiteral("success")).toBool() && object.value(QStringLiteral("data")).isObject()) {
-                    console(QStringLiteral("[UserVM] - User SignUp Log - Success - name: ") + nameValue
-                            + QStringLiteral(", email: ") + emailValue + QStringLiteral(", phone: ") + phoneValue);
-                    completion(std::nullopt);
-                    return;
-                }
-                console(QStringLiteral("[UserVM] - User SignUp Log - Invalid Response"));
-                completion(cloud::Error{QStringLiteral("InvalidUserSignUpLogResponse"), 0, {}});
-            });
+    JsonClient::shared()->post(
+        m_userSignUpLogURL, body,
+        [nameValue, emailValue, phoneValue, completion = std::move(completion)](const JsonClient::Reply &reply) {
+            if (reply.transportError) {
+                console(QStringLiteral("[UserVM] - User SignUp Log - Error: ") + reply.transportError->description());
+                completion(reply.transportError);
+                return;
+            }
+            if (reply.dataObject()) {
+                console(QStringLiteral("[UserVM] - User SignUp Log - Success - name: ") + nameValue
+                        + QStringLiteral(", email: ") + emailValue + QStringLiteral(", phone: ") + phoneValue);
+                completion(std::nullopt);
+                return;
+            }
+            console(QStringLiteral("[UserVM] - User SignUp Log - Invalid Response"));
+            completion(cloud::Error{QStringLiteral("InvalidUserSignUpLogResponse"), 0, {}});
+        });
 }
 
 // -------------------------------------------------------------------- e-mail and password

@@ -17,7 +17,6 @@
 #include <functional>
 #include <optional>
 
-class QNetworkAccessManager;
 class QWindow;
 
 // The app-wide user model: the signed-in account and its document users/<uid>, the
@@ -222,7 +221,6 @@ private:
     // The window a provider presents its sign-in over: the focused window, else the first
     // visible one; none when the app shows no window.
     static QWindow *presentationWindow();
-    QNetworkAccessManager *network();
 
     TabBarTab m_selectedTab = TabBarTab::storyLibrary;
     QList<NavPath> m_navPath;
@@ -250,6 +248,5 @@ private:
     quint64 m_providerRequest = 0;
     quint64 m_pendingAppleRequest = 0;
     quint64 m_pendingGoogleRequest = 0;
-    QNetworkAccessManager *m_network = nullptr;
 };
 
