@@ -1,8 +1,10 @@
 # The interface kit: shared components, the confetti effect and the asset catalogue for QML.
 target_sources(lumotales_core PRIVATE
     Components/AssetCatalogue.h Components/AssetCatalogue.cpp
+    Components/Contrast.h Components/Contrast.cpp
     Components/InlineText.h Components/InlineText.cpp
     Components/Keyboard.h Components/Keyboard.cpp
+    Components/MoonPlacement.h Components/MoonPlacement.cpp
     Components/ConfettiConfig.h Components/ConfettiConfig.cpp
     Components/ConfettiScheduler.h Components/ConfettiScheduler.cpp
     Components/ConfettiShapeItem.h Components/ConfettiShapeItem.cpp
@@ -51,6 +53,7 @@ qt_target_qml_sources(lumotales_core QML_FILES
     Components/ProfileSectionHeader.qml
     Components/RadioButton.qml
     Components/ShareSheet.qml
+    Components/SkyMoon.qml
     Components/SymbolIcon.qml
     Components/TabBarButton.qml
     Components/ToolbarButton.qml
