@@ -25,6 +25,7 @@ set(_kit_internal_qml
     Components/ConfettiContainer.qml
     Components/ConfettiView.qml
     Components/EntryRow.qml
+    Components/FocusRing.qml
     Components/Plate.qml
 )
 set_source_files_properties(${_kit_internal_qml} PROPERTIES QT_QML_INTERNAL_TYPE TRUE)
@@ -38,6 +39,7 @@ qt_target_qml_sources(lumotales_core QML_FILES
     Components/BottomCardBackground.qml
     Components/SystemAlert.qml
     Components/ConfettiCannon.qml
+    Components/EmailField.qml
     Components/EmptyStateView.qml
     Components/FormField.qml
     Components/GradientButton.qml
@@ -47,6 +49,7 @@ qt_target_qml_sources(lumotales_core QML_FILES
     Components/PageIndicator.qml
     Components/PageIndicatorDot.qml
     Components/PasswordField.qml
+    Components/PlainButton.qml
     Components/PopupAlertView.qml
     Components/PopupAlertViewModifier.qml
     Components/ProfileItem.qml
