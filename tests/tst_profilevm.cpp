@@ -849,7 +849,7 @@ private Q_SLOTS:
         QVERIFY(dropped.results.isEmpty());
     }
 
-    // Mend: the re-authenticated user must be the account that goes.
+    // The re-authenticated user must be the account that goes.
     void reauthenticatedAsAnotherAccountDeletesNothing()
     {
         World w(true);
@@ -878,7 +878,7 @@ private Q_SLOTS:
 
     // ---------------------------------------------------------------- re-authentication
 
-    // Mend: accounts without a usable provider key follow the user's sign-in methods.
+    // Accounts without a usable provider key follow the user's sign-in methods.
     void reauthenticationFollowsTheProvider_data()
     {
         QTest::addColumn<QVariant>("providerKey");
@@ -965,7 +965,7 @@ private Q_SLOTS:
         QVERIFY(!w.auth->currentUser());
         QVERIFY(!userVM.currentUser());
 
-        // Mend: a repeated answer does nothing.
+        // A repeated answer does nothing.
         w.apple->answer(providerTokens("apple-token", std::nullopt, std::nullopt));
         QTest::qWait(50);
         QCOMPARE(outcome.results, QList<bool>{true});
@@ -1093,7 +1093,7 @@ private Q_SLOTS:
         QCOMPARE(w.scripted->callCount(ScriptedAuth::Operation::deleteUser), 0);
     }
 
-    // Mend: a second Apple request ends the first one, which completes once with false;
+    // A second Apple request ends the first one, which completes once with false;
     // answers of the first request are ignored.
     void appleRequestReplaced()
     {
