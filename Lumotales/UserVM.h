@@ -140,6 +140,9 @@ public:
 
     // Registration of the listener on users/<uid>, if one runs.
     const cloud::ListenerHandle &userAccountListener() const { return m_userAccountListener; }
+    // Stops the listener on users/<uid> and drops its late answers (account deletion runs
+    // this before it deletes the document); fetchCurrentUser starts it again.
+    void stopAccountListener();
 
     // --- the account document
     void fetchCurrentUser(bool createUserIfMissing, bool logLogin);
