@@ -56,7 +56,8 @@ FocusScope {
         anchors.bottomMargin: 40
         anchors.leftMargin: 20
         anchors.rightMargin: 20
-        spacing: 20
+        // The gaps are the spacers below: they give way first when the window is short.
+        spacing: 0
 
         Item {
             id: coverSlot
@@ -64,6 +65,7 @@ FocusScope {
             Layout.fillHeight: true
             Layout.preferredHeight: width
             Layout.maximumHeight: width
+            Layout.minimumHeight: Math.min(width, 96)
 
             CoverPicture {
                 objectName: "cover"
@@ -76,7 +78,7 @@ FocusScope {
             }
         }
 
-        Item { Layout.fillHeight: true }
+        Gap {}
 
         Text {
             objectName: "title"
@@ -97,6 +99,7 @@ FocusScope {
 
         Text {
             objectName: "failureMessage"
+            Layout.topMargin: 8
             Layout.fillWidth: true
             Layout.leftMargin: 10
             Layout.rightMargin: 10
@@ -111,7 +114,7 @@ FocusScope {
             Accessible.name: text
         }
 
-        Item { Layout.fillHeight: true }
+        Gap {}
 
         T.Slider {
             id: slider
@@ -168,7 +171,7 @@ FocusScope {
             Layout.fillWidth: true
             Layout.leftMargin: 10
             Layout.rightMargin: 10
-            Layout.topMargin: -10
+            Layout.topMargin: 10
 
             Text {
                 objectName: "elapsed"
@@ -187,7 +190,7 @@ FocusScope {
             }
         }
 
-        Item { Layout.fillHeight: true }
+        Gap {}
 
         Row {
             Layout.alignment: Qt.AlignHCenter
@@ -247,7 +250,16 @@ FocusScope {
             }
         }
 
-        Item { Layout.fillHeight: true }
+        Gap { least: 0; usual: 20 }
+    }
+
+    // A flexible gap of the column.
+    component Gap: Item {
+        property real least: 12
+        property real usual: 40
+        Layout.fillHeight: true
+        Layout.minimumHeight: least
+        Layout.preferredHeight: usual
     }
 
     // The close row over the top.
