@@ -6,6 +6,9 @@ target_sources(lumotales_core PRIVATE
     ${_platform}/UserDefaults.h ${_platform}/UserDefaults.cpp
     ${_platform}/Haptics.h ${_platform}/Haptics.cpp
     ${_platform}/MusicTrack.h ${_platform}/MusicTrack.cpp
+    ${_platform}/audio/AudioSession.h ${_platform}/audio/AudioSession.cpp
+    ${_platform}/audio/QtStreamingPlayer.h ${_platform}/audio/QtStreamingPlayer.cpp
+    ${_platform}/audio/StreamingPlayer.h ${_platform}/audio/StreamingPlayer.cpp
     ${_platform}/SharePlatform.h ${_platform}/SharePlatform.cpp
     ${_platform}/cloud/Analytics.h
     ${_platform}/cloud/Auth.h

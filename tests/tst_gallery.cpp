@@ -1,7 +1,9 @@
 // Renders every kit component in its main states to PNG files in <build>/gallery.
 
+#include "AudioPlayerVM.h"
 #include "BackgroundMusicPlayerVM.h"
 #include "LumotalesApp.h"
+#include "ScriptedStreamingPlayer.h"
 #include "Services/FirebaseManager.h"
 #include "UserVM.h"
 #include "platform/UserDefaults.h"
@@ -203,6 +205,50 @@ private Q_SLOTS:
         p.drawImage(QPointF(on.width() / on.devicePixelRatio(), 0), off);
         p.end();
         QVERIFY(save(both, QStringLiteral("music_toggle")));
+    }
+
+    // The narration player while it loads, plays, is paused and after it failed.
+    void audioPlayer()
+    {
+        const QString folder = cloud::embedded::storageFolder(m_dir.path()) + QStringLiteral("/gallery");
+        QVERIFY(QDir().mkpath(folder));
+        const QString cover = folder + QStringLiteral("/cover.png");
+        QFile::remove(cover);
+        QVERIFY(QFile::copy(QStringLiteral(":/Lumotales/Resources/SampleLibrary/story-sleepy-bear.png"), cover));
+        ScriptedStreamingPlayer::install();
+        auto view = load(QStringLiteral("audio_player"), [&](QQuickItem *root) {
+            root->setProperty("coverURL", QUrl::fromLocalFile(cover));
+            root->setProperty("narrationURL", QUrl::fromLocalFile(folder + QStringLiteral("/narration.mp3")));
+            QMetaObject::invokeMethod(root, "present");
+        });
+        QVERIFY(view);
+        auto *player = view->rootObject()->property("player").value<AudioPlayerVM *>();
+        QVERIFY(player);
+        QCOMPARE(player->stateValue(), AudioPlayerState::loading);
+        QTest::qWait(300);
+        QVERIFY(save(view->grabWindow(), QStringLiteral("audio_player_loading")));
+
+        ScriptedStreamingPlayer *item = ScriptedStreamingPlayer::latest();
+        QVERIFY(item);
+        item->setDuration(312);
+        item->reportReady();
+        QTRY_COMPARE(player->stateValue(), AudioPlayerState::playing);
+        item->reportTime(95);
+        QTRY_COMPARE(player->currentTime(), 95.0);
+        QTest::qWait(100);
+        QVERIFY(save(view->grabWindow(), QStringLiteral("audio_player_playing")));
+
+        player->pause();
+        QTest::qWait(100);
+        QVERIFY(save(view->grabWindow(), QStringLiteral("audio_player_paused")));
+
+        item->reportFailed(QStringLiteral("The server did not answer."));
+        QTRY_COMPARE(player->stateValue(), AudioPlayerState::failed);
+        QTest::qWait(100);
+        QVERIFY(save(view->grabWindow(), QStringLiteral("audio_player_failed")));
+        view.reset();
+        ScriptedStreamingPlayer::uninstall();
+        AudioPlayerVM::setIsStoryAudioPlaying(false);
     }
 };
 
