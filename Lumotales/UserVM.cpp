@@ -264,6 +264,11 @@ void UserVM::fetchCurrentUser(bool createUserIfMissing, bool logLogin)
         });
 }
 
+void UserVM::stopAccountListener()
+{
+    removeUserAccountListener();
+}
+
 void UserVM::removeUserAccountListener()
 {
     ++m_listenerGeneration;

@@ -121,10 +121,9 @@ public:
 
     // Registration of the listener on users/<uid>, if one runs.
     const cloud::ListenerHandle &userAccountListener() const { return m_userAccountListener; }
-    // Stops the listener on users/<uid> (before the account document is deleted, and at
-    // sign-out); answers already on their way are dropped. The next fetchCurrentUser starts
-    // a new one.
-    void removeUserAccountListener();
+    // Stops the listener on users/<uid> and drops its late answers (account deletion runs
+    // this before it deletes the document; sign-out too); fetchCurrentUser starts it again.
+    void stopAccountListener();
 
     // --- the account document
     void fetchCurrentUser(bool createUserIfMissing, bool logLogin);
@@ -190,6 +189,7 @@ private:
     void handleUserAccountAnswer(const std::optional<cloud::DocumentSnapshot> &snapshot,
                                  const std::optional<cloud::Error> &error, const cloud::User &account,
                                  bool createUserIfMissing, bool logLogin);
+    void removeUserAccountListener();
     bool isSignedInAs(const QString &uid) const;
     void raiseAlert(const QString &title, const QString &message);
 
