@@ -1,6 +1,7 @@
 # Our layers in place of the platform's clients; part of lumotales_core.
 set(_platform ${CMAKE_CURRENT_LIST_DIR})
 target_sources(lumotales_core PRIVATE
+    ${_platform}/AccountRules.h ${_platform}/AccountRules.cpp
     ${_platform}/AppPaths.h ${_platform}/AppPaths.cpp
     ${_platform}/PathMonitor.h ${_platform}/PathMonitor.cpp
     ${_platform}/UserDefaults.h ${_platform}/UserDefaults.cpp

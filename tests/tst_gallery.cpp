@@ -6,6 +6,8 @@
 #include "ScriptedStreamingPlayer.h"
 #include "Services/FirebaseManager.h"
 #include "UserVM.h"
+
+#include "Auth/SignInForms.h"
 #include "platform/UserDefaults.h"
 #include "platform/cloud/embedded/EmbeddedAuth.h"
 #include "platform/cloud/embedded/EmbeddedBackend.h"
@@ -133,8 +135,8 @@ private Q_SLOTS:
         QFETCH(QString, password);
         UserVM *user = m_app->userVM();
         user->clearFormFields();
-        user->setEmail(email);
-        user->setPassword(password);
+        user->formFields()->setEmail(email);
+        user->formFields()->setPassword(password);
         auto view = load(page);
         QVERIFY2(view, qPrintable(page + QStringLiteral(" did not load")));
         QTest::qWait(100);
@@ -148,11 +150,11 @@ private Q_SLOTS:
         user->clearFormFields();
         auto view = load(QStringLiteral("auth_signup"));
         QVERIFY(view);
-        user->createNewUser();
-        QVERIFY(user->showAlert());
+        SignUpForm(user).submit();
+        QVERIFY(user->alert()->isShown());
         QTest::qWait(300);
         QVERIFY(save(view->grabWindow(), QStringLiteral("auth_signup_alert")));
-        user->setShowAlert(false);
+        user->alert()->acknowledge();
     }
 
     void emailVerification()

@@ -1,13 +1,11 @@
 #include "ProfileForms.h"
 
 #include "Auth/AccountForms.h"
-#include "platform/cloud/embedded/EmbeddedAuth.h"
+#include "platform/AccountRules.h"
 
 namespace ProfileForms {
 
 namespace {
-
-constexpr int minPasswordLength = 6;
 
 Failure titleOnly(const QString &title)
 {
@@ -16,7 +14,7 @@ Failure titleOnly(const QString &title)
 
 bool isShort(const QString &password)
 {
-    return AccountForms::characterCount(password) < minPasswordLength;
+    return !AccountRules::isLongEnoughPassword(password);
 }
 
 } // namespace
@@ -34,7 +32,7 @@ QString sentAddress(const QString &typed)
 bool isEmailAddress(const QString &text)
 {
     // The app's address pattern, matched against the whole text.
-    return cloud::embedded::EmbeddedAuth::isValidEmail(text);
+    return AccountRules::isEmailAddress(text);
 }
 
 Failure offline()
