@@ -424,14 +424,9 @@ private Q_SLOTS:
 
     void selectedChildIsTheFirstMatch()
     {
-        const QList<ChildAccount> children{child(std::nullopt, QStringLiteral("No id")), child(QStringLiteral("C1"), QStringLiteral("First")),
+        const QList<ChildAccount> children{child(std::nullopt, QStringLiteral("No id")), child(QString(""), QStringLiteral("Empty id")),
+                                           child(QStringLiteral("C1"), QStringLiteral("First")),
                                            child(QStringLiteral("C1"), QStringLiteral("Second"))};
-        QCOMPARE(SelectedChild::find(account(children), QStringLiteral("C1"))->name, QStringLiteral("First"));
-        QVERIFY(!SelectedChild::find(account(children), QString()));
-        QVERIFY(!SelectedChild::find(account(children), QStringLiteral("GONE")));
-        QVERIFY(!SelectedChild::find(account(std::nullopt), QStringLiteral("C1")));
-        QVERIFY(!SelectedChild::find(std::nullopt, QStringLiteral("C1")));
-
         SelectedChild selected(m_user.get());
         QSignalSpy changed(&selected, &SelectedChild::childChanged);
         QVERIFY(!selected.exists());
@@ -439,9 +434,17 @@ private Q_SLOTS:
         m_user->setCurrentUser(account(children));
         m_user->setSelectedChildAccountId(QStringLiteral("C1"));
         QVERIFY(selected.exists());
+        QCOMPARE(selected.child()->name, QStringLiteral("First"));
         QCOMPARE(selected.childVariant().toMap().value(QStringLiteral("name")).toString(), QStringLiteral("First"));
         QCOMPARE(changed.count(), 1);
-        m_user->setSelectedChildAccountId(QStringLiteral("GONE"));
+        // A stale or empty selection names nobody, not even a child without an id.
+        for (const QString &id : {QStringLiteral("GONE"), QString()}) {
+            m_user->setSelectedChildAccountId(id);
+            QVERIFY(!selected.exists());
+        }
+        m_user->setSelectedChildAccountId(QStringLiteral("C1"));
+        QVERIFY(selected.exists());
+        m_user->setCurrentUser(std::nullopt);
         QVERIFY(!selected.exists());
     }
 

@@ -1,12 +1,16 @@
 // Renders every kit component in its main states to PNG files in <build>/gallery.
 
+#include "AudioPlayerVM.h"
 #include "BackgroundMusicPlayerVM.h"
 #include "ChildVM.h"
 #include "Children/ChildForm.h"
 #include "ScriptedPathMonitor.h"
 #include "LumotalesApp.h"
+#include "ScriptedStreamingPlayer.h"
 #include "Services/FirebaseManager.h"
 #include "UserVM.h"
+
+#include "Auth/SignInForms.h"
 #include "platform/UserDefaults.h"
 #include "platform/cloud/embedded/EmbeddedAuth.h"
 #include "platform/cloud/embedded/EmbeddedBackend.h"
@@ -134,8 +138,8 @@ private Q_SLOTS:
         QFETCH(QString, password);
         UserVM *user = m_app->userVM();
         user->clearFormFields();
-        user->setEmail(email);
-        user->setPassword(password);
+        user->formFields()->setEmail(email);
+        user->formFields()->setPassword(password);
         auto view = load(page);
         QVERIFY2(view, qPrintable(page + QStringLiteral(" did not load")));
         QTest::qWait(100);
@@ -149,11 +153,11 @@ private Q_SLOTS:
         user->clearFormFields();
         auto view = load(QStringLiteral("auth_signup"));
         QVERIFY(view);
-        user->createNewUser();
-        QVERIFY(user->showAlert());
+        SignUpForm(user).submit();
+        QVERIFY(user->alert()->isShown());
         QTest::qWait(300);
         QVERIFY(save(view->grabWindow(), QStringLiteral("auth_signup_alert")));
-        user->setShowAlert(false);
+        user->alert()->acknowledge();
     }
 
     void emailVerification()
@@ -286,6 +290,50 @@ private Q_SLOTS:
         p.drawImage(QPointF(on.width() / on.devicePixelRatio(), 0), off);
         p.end();
         QVERIFY(save(both, QStringLiteral("music_toggle")));
+    }
+
+    // The narration player while it loads, plays, is paused and after it failed.
+    void audioPlayer()
+    {
+        const QString folder = cloud::embedded::storageFolder(m_dir.path()) + QStringLiteral("/gallery");
+        QVERIFY(QDir().mkpath(folder));
+        const QString cover = folder + QStringLiteral("/cover.png");
+        QFile::remove(cover);
+        QVERIFY(QFile::copy(QStringLiteral(":/Lumotales/Resources/SampleLibrary/story-sleepy-bear.png"), cover));
+        ScriptedStreamingPlayer::install();
+        auto view = load(QStringLiteral("audio_player"), [&](QQuickItem *root) {
+            root->setProperty("coverURL", QUrl::fromLocalFile(cover));
+            root->setProperty("narrationURL", QUrl::fromLocalFile(folder + QStringLiteral("/narration.mp3")));
+            QMetaObject::invokeMethod(root, "present");
+        });
+        QVERIFY(view);
+        auto *player = view->rootObject()->property("player").value<AudioPlayerVM *>();
+        QVERIFY(player);
+        QCOMPARE(player->stateValue(), AudioPlayerState::loading);
+        QTest::qWait(300);
+        QVERIFY(save(view->grabWindow(), QStringLiteral("audio_player_loading")));
+
+        ScriptedStreamingPlayer *item = ScriptedStreamingPlayer::latest();
+        QVERIFY(item);
+        item->setDuration(312);
+        item->reportReady();
+        QTRY_COMPARE(player->stateValue(), AudioPlayerState::playing);
+        item->reportTime(95);
+        QTRY_COMPARE(player->currentTime(), 95.0);
+        QTest::qWait(100);
+        QVERIFY(save(view->grabWindow(), QStringLiteral("audio_player_playing")));
+
+        player->pause();
+        QTest::qWait(100);
+        QVERIFY(save(view->grabWindow(), QStringLiteral("audio_player_paused")));
+
+        item->reportFailed(QStringLiteral("The server did not answer."));
+        QTRY_COMPARE(player->stateValue(), AudioPlayerState::failed);
+        QTest::qWait(100);
+        QVERIFY(save(view->grabWindow(), QStringLiteral("audio_player_failed")));
+        view.reset();
+        ScriptedStreamingPlayer::uninstall();
+        AudioPlayerVM::setIsStoryAudioPlaying(false);
     }
 };
 

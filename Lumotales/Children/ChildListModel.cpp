@@ -3,6 +3,7 @@
 #include "Children/ChildLabels.h"
 #include "Models/RecordVariant.h"
 #include "UserVM.h"
+#include "platform/UserDefaults.h"
 
 ChildListModel::ChildListModel(QObject *parent)
     : ChildListModel(UserVM::shared(), parent)
@@ -15,7 +16,8 @@ ChildListModel::ChildListModel(UserVM *userVM, QObject *parent)
 {
     if (userVM) {
         connect(userVM, &UserVM::currentUserChanged, this, &ChildListModel::reload);
-        connect(userVM, &UserVM::selectedChildAccountIdChanged, this, &ChildListModel::selectionChanged);
+        connect(UserDefaults::shared(), &UserDefaults::selectedChildAccountIdChanged, this,
+                &ChildListModel::selectionChanged);
         m_children = childrenOf(userVM->currentUser());
         m_selectedId = userVM->selectedChildAccountId();
     }
@@ -28,7 +30,7 @@ QList<ChildAccount> ChildListModel::childrenOf(const std::optional<UserAccount> 
 
 bool ChildListModel::isSelected(const ChildAccount &child, const QString &selectedId)
 {
-    return child.id && *child.id == selectedId;
+    return !selectedId.isEmpty() && child.id == selectedId;
 }
 
 void ChildListModel::setMarksSelection(bool value)

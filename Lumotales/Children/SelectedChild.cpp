@@ -2,6 +2,7 @@
 
 #include "Models/RecordVariant.h"
 #include "UserVM.h"
+#include "platform/UserDefaults.h"
 
 SelectedChild::SelectedChild(QObject *parent)
     : SelectedChild(UserVM::shared(), parent)
@@ -14,20 +15,9 @@ SelectedChild::SelectedChild(UserVM *userVM, QObject *parent)
 {
     if (userVM) {
         connect(userVM, &UserVM::currentUserChanged, this, &SelectedChild::update);
-        connect(userVM, &UserVM::selectedChildAccountIdChanged, this, &SelectedChild::update);
+        connect(UserDefaults::shared(), &UserDefaults::selectedChildAccountIdChanged, this, &SelectedChild::update);
     }
     update();
-}
-
-std::optional<ChildAccount> SelectedChild::find(const std::optional<UserAccount> &user, const QString &selectedId)
-{
-    if (!user || !user->children)
-        return std::nullopt;
-    for (const ChildAccount &child : *user->children) {
-        if (child.id && *child.id == selectedId)
-            return child;
-    }
-    return std::nullopt;
 }
 
 QVariant SelectedChild::childVariant() const
@@ -38,7 +28,7 @@ QVariant SelectedChild::childVariant() const
 void SelectedChild::update()
 {
     std::optional<ChildAccount> child =
-        m_userVM ? find(m_userVM->currentUser(), m_userVM->selectedChildAccountId()) : std::nullopt;
+        m_userVM ? m_userVM->childAccount(m_userVM->selectedChildAccountId()) : std::nullopt;
     if (child == m_child)
         return;
     m_child = std::move(child);

@@ -13,7 +13,7 @@ class UserVM;
 
 // The child on whose behalf the app works, worked out afresh from the user model whenever
 // the account or the stored selection changes: the first child of the signed-in account
-// whose id equals the stored "selectedChildAccountId".
+// whose id equals the stored "selectedChildAccountId" (UserVM::childAccount()).
 class SelectedChild : public QObject
 {
     Q_OBJECT
@@ -27,10 +27,6 @@ public:
     // Follows the app's shared user model.
     explicit SelectedChild(QObject *parent = nullptr);
     explicit SelectedChild(UserVM *userVM, QObject *parent = nullptr);
-
-    // The first child with an id equal to `selectedId`; none without an account, a list or
-    // a match (a child without an id never matches).
-    static std::optional<ChildAccount> find(const std::optional<UserAccount> &user, const QString &selectedId);
 
     const std::optional<ChildAccount> &child() const { return m_child; }
     QVariant childVariant() const;

@@ -49,7 +49,7 @@ Item {
         function init() {
             TestBackend.setOnline(true)
             dismissed.clear()
-            UserVM.selectedTab = 0
+            UserVM.navigation.selectedTab = 0
         }
 
         function control(parent, name) {
@@ -97,19 +97,19 @@ Item {
             compare(form.childVM.gender, ChildGender.girl)
             mouseClick(control(form, "saveButton"))
 
-            tryVerify(function() { return UserVM.selectedChildAccountId !== "" }, 5000, "the new child is selected")
+            tryVerify(function() { return UserDefaults.selectedChildAccountId !== "" }, 5000, "the new child is selected")
             var stored = TestBackend.storedChildren()
             compare(stored.length, 1)
             compare(stored[0].name, "Mia")
             compare(stored[0].genderKey, 1)
-            compare(stored[0].id, UserVM.selectedChildAccountId)
+            compare(stored[0].id, UserDefaults.selectedChildAccountId)
             verify(/^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$/.test(stored[0].id))
             // The account's other fields are as they were.
             compare(TestBackend.accountField("name"), "Sam")
             compare(TestBackend.accountField("updatedDate").getTime(), 200)
             // The form closes without a toast; the picker stays for the signed-in root.
             tryCompare(picker.picker, "showAddForm", false)
-            compare(UserVM.selectedTab, 0)
+            compare(UserVM.navigation.selectedTab, 0)
             tryCompare(picker.picker.children, "count", 1, 5000)
             var row = control(picker, "childRow0")
             tryCompare(row, "isSelected", true)
@@ -137,7 +137,7 @@ Item {
             tryCompare(manage.manageChildren.children, "count", 2, 5000)
             compare(control(manage, "childRow1").name, "Ava")
             // Adding from Manage Children selects nobody.
-            compare(UserVM.selectedChildAccountId, "")
+            compare(UserDefaults.selectedChildAccountId, "")
         }
 
         function test_editThePicture() {
@@ -178,7 +178,7 @@ Item {
 
         function test_deleteWithConfirmation() {
             verify(TestBackend.signIn([child("C1", "Mia", 1, 1), child("C2", "Leo", 0, 2)]))
-            UserVM.selectedChildAccountId = "C1"
+            UserDefaults.selectedChildAccountId = "C1"
             verify(TestBackend.writeStories(["C1", "C2", "C2"]))
             var stack = createTemporaryObject(manageStack, window)
             var manage = stack.currentItem
@@ -203,7 +203,7 @@ Item {
             compare(form.toastPopup.title, "Deleted this child")
             compare(TestBackend.storedChildren().map(function(c) { return c.id }), ["C1"])
             compare(TestBackend.storedStoryIds(), ["S1"])
-            compare(UserVM.selectedChildAccountId, "C1")
+            compare(UserDefaults.selectedChildAccountId, "C1")
             mouseClick(control(form.toastPopup.card, "closeButton"))
             tryVerify(function() { return stack.depth === 1 }, 2000, "back to Manage Children")
             tryCompare(manage.manageChildren.children, "count", 1, 5000)
@@ -233,8 +233,8 @@ Item {
 
         function test_pickerFromTheProfileTabSelectsAndCloses() {
             verify(TestBackend.signIn([child("C1", "Mia", 1, 1), child("C2", "<b>Leo</b>", 0, 2)]))
-            UserVM.selectedChildAccountId = "C1"
-            UserVM.selectedTab = 3
+            UserDefaults.selectedChildAccountId = "C1"
+            UserVM.navigation.selectedTab = 3
             var picker = createTemporaryObject(profilePicker, window)
             dismissed.target = picker
             compare(control(picker, "title").text, "Switch to a different child")
@@ -253,9 +253,9 @@ Item {
             keyClick(Qt.Key_Tab)
             verify(control(picker, "childRow1").activeFocus)
             keyClick(Qt.Key_Space)
-            compare(UserVM.selectedChildAccountId, "C2")
+            compare(UserDefaults.selectedChildAccountId, "C2")
             compare(dismissed.count, 1)
-            compare(UserVM.selectedTab, 3, "the tab stays")
+            compare(UserVM.navigation.selectedTab, 3, "the tab stays")
 
             mouseClick(control(picker, "closeButton"))
             compare(dismissed.count, 2)
