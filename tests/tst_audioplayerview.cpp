@@ -9,6 +9,7 @@
 #include "platform/UserDefaults.h"
 
 #include <QFile>
+#include <QLoggingCategory>
 #include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
@@ -94,6 +95,8 @@ class Setup : public QObject
 public Q_SLOTS:
     void applicationAvailable()
     {
+        // The screen's lines name the narration address, so they are written at debug level.
+        QLoggingCategory::setFilterRules(QStringLiteral("lumotales.library.debug=true"));
         AppPaths::setDataDir(m_dir.path());
         UserDefaults::resetShared(m_dir.filePath(QStringLiteral("settings.ini")));
         FirebaseManager::resetShared(makeEmbeddedClients(m_dir.path()));
