@@ -6,6 +6,7 @@
 #include "Services/FirebaseManager.h"
 #include "Services/JsonClient.h"
 #include "Services/Logging.h"
+#include "Services/StoryFiles.h"
 #include "UserVM.h"
 
 #include <QCoreApplication>
@@ -78,25 +79,6 @@ void writeStories(cloud::Transaction &transaction, const cloud::DocumentReferenc
     group.stories = stories;
     group.updatedDate = moment;
     transaction.setData(codec::encode(group), document);
-}
-
-// Deletes a file named by a download address, only through the store's own reference for
-// it: an address outside the store is refused and nothing is deleted.
-void deleteStorageFile(cloud::Storage *storage, const QString &address)
-{
-    cloud::Error error;
-    const std::optional<cloud::StorageReference> file = storage->reference(QUrl(address), &error);
-    if (!file) {
-        qCWarning(lcData).noquote() << QStringLiteral("Delete File from Cloud Storage - Failed: ") + error.description();
-        return;
-    }
-    file->deleteFile([](const std::optional<cloud::Error> &deleteError) {
-        if (deleteError)
-            qCWarning(lcData).noquote()
-                << QStringLiteral("Delete File from Cloud Storage - Failed: ") + deleteError->description();
-        else
-            qCInfo(lcData).noquote() << QStringLiteral("Delete File from Cloud Storage - Success");
-    });
 }
 
 // An address the web site can fetch. Local files (kept by the embedded backend) are not.
@@ -396,34 +378,22 @@ void MyStoriesVM::removeStoryFromMyStories(const Story &story, const std::option
         if (!stories)
             return {};
         QList<Story> kept;
-        QStringList files;
+        QList<Story> removed;
         for (const Story &stored : std::as_const(*stories)) {
             // The story itself, and the child's copies of it when it is a library story.
             const bool isCopyForChild = stored.parentStoryId == wantedId && stored.childId == childId;
-            if (!hasId(stored, wantedId) && !isCopyForChild) {
-                kept.append(stored);
-                continue;
-            }
-            if (stored.storyTypeKey == 1) {
-                for (const std::optional<QString> &address : {stored.imageURL, stored.audioURL}) {
-                    if (isPresent(address) && !files.contains(*address))
-                        files.append(*address);
-                }
-            }
+            (hasId(stored, wantedId) || isCopyForChild ? removed : kept).append(stored);
         }
         writeStories(transaction, document, accountId, kept, moment);
-        return files;
+        return StoryFiles::createdStoryFiles(removed);
     };
 
     runTransaction(
         removeLabel, std::move(body),
         [finish](const std::any &result, MyStoriesVM *model) {
             // The deletions run on whether or not the model is still there; nobody waits.
-            if (const QStringList *files = std::any_cast<QStringList>(&result)) {
-                cloud::Storage *storage = FirebaseManager::shared()->storage();
-                for (const QString &address : *files)
-                    deleteStorageFile(storage, address);
-            }
+            if (const QStringList *files = std::any_cast<QStringList>(&result))
+                StoryFiles::deleteFiles(*files);
             if (model)
                 model->setIsLoading(false);
             finish(model, true);

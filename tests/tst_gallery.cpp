@@ -2,6 +2,9 @@
 
 #include "AudioPlayerVM.h"
 #include "BackgroundMusicPlayerVM.h"
+#include "ChildVM.h"
+#include "Children/ChildForm.h"
+#include "ScriptedPathMonitor.h"
 #include "LumotalesApp.h"
 #include "ScriptedStreamingPlayer.h"
 #include "Services/FirebaseManager.h"
@@ -171,6 +174,86 @@ private Q_SLOTS:
         QTest::qWait(100);
         QVERIFY(save(view->grabWindow(), QStringLiteral("auth_email_verification")));
         QVERIFY(!auth->signOut());
+    }
+
+    // The child screens over an account with four children, Mia selected (the form, the
+    // picture picker, both pickers, Manage Children, the capsule and the card), and the form
+    // with each of its popups.
+    void childScreens_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("withChildren");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("children_form_add") << "children_form_add" << true << QString();
+        QTest::newRow("children_form_edit") << "children_form_edit" << true << QString();
+        QTest::newRow("children_form_alert") << "children_form_add" << true << "emptyName";
+        QTest::newRow("children_form_delete_confirmation") << "children_form_edit" << true << "confirmDelete";
+        QTest::newRow("children_form_toast") << "children_form_edit" << true << "saved";
+        QTest::newRow("children_picture_picker") << "children_picture_picker" << true << QString();
+        QTest::newRow("children_picker_auth_empty") << "children_picker_auth" << false << QString();
+        QTest::newRow("children_picker_auth") << "children_picker_auth" << true << QString();
+        QTest::newRow("children_picker_profile") << "children_picker_profile" << true << QString();
+        QTest::newRow("children_manage") << "children_manage" << true << QString();
+        QTest::newRow("children_manage_empty") << "children_manage" << false << QString();
+        QTest::newRow("children_labels") << "children_labels" << true << QString();
+    }
+
+    void childScreens()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, withChildren);
+        QFETCH(QString, state);
+        ScriptedPathMonitor::install();
+        auto child = [](const QString &id, const QString &name, qint64 gender, qint64 pic) {
+            ChildAccount c;
+            c.id = id;
+            c.name = name;
+            c.genderKey = gender;
+            c.profilePicKey = pic;
+            return c;
+        };
+        UserAccount account;
+        account.id = QStringLiteral("gallery-account");
+        account.name = QStringLiteral("Sam");
+        if (withChildren)
+            account.children = QList<ChildAccount>{
+                child(QStringLiteral("C1"), QStringLiteral("Mia"), 1, 1), child(QStringLiteral("C2"), QStringLiteral("Leo"), 0, 4),
+                child(QStringLiteral("C3"), QStringLiteral("Ava"), 1, 5),
+                child(QStringLiteral("C4"),
+                      QStringLiteral("Maximiliana Alexandrina Evangelina Theodora Wilhelmina Bartholomew-Fitzgerald "
+                                     "of Rosewood"), 0, 6)};
+        UserVM *user = m_app->userVM();
+        user->setCurrentUser(account);
+        user->setSelectedChildAccountId(QStringLiteral("C1"));
+
+        auto view = load(page);
+        QVERIFY2(view, qPrintable(page + QStringLiteral(" did not load")));
+        if (page.startsWith(QStringLiteral("children_form"))) {
+            auto *form = view->rootObject()->property("form").value<ChildForm *>();
+            QVERIFY(form);
+            ChildVM *vm = form->childVM();
+            vm->setProfilePic(page.endsWith(QStringLiteral("add")) ? BuiltInProfilePic::profilePic3 : vm->profilePic());
+            if (ScriptedPathMonitor *monitor = ScriptedPathMonitor::latest())
+                monitor->deliver(PathMonitor::Status::satisfied);
+            QTRY_VERIFY(vm->networkMonitor()->isConnected());
+            if (state == QStringLiteral("emptyName")) {
+                vm->setName(QStringLiteral("   "));
+                form->save();
+                QTRY_VERIFY(vm->alert()->isShown());
+            } else if (state == QStringLiteral("confirmDelete")) {
+                form->setShowRemoveConfirmation(true);
+            } else if (state == QStringLiteral("saved")) {
+                vm->setName(QStringLiteral("Leo"));
+                form->save();
+                QTRY_VERIFY(form->showToastAlert());
+            }
+        }
+        QTest::qWait(state.isEmpty() ? 100 : 450);
+        QVERIFY(save(view->grabWindow(), QString::fromUtf8(QTest::currentDataTag())));
+        view.reset();
+        user->setCurrentUser(std::nullopt);
+        user->setSelectedChildAccountId(QString());
+        ScriptedPathMonitor::uninstall();
     }
 
     void confettiBurst()

@@ -8,4 +8,5 @@ target_sources(lumotales_core PRIVATE
     Services/Logging.h Services/Logging.cpp
     Services/NetworkMonitor.h Services/NetworkMonitor.cpp
     Services/SampleLibrary.h Services/SampleLibrary.cpp
+    Services/StoryFiles.h Services/StoryFiles.cpp
 )
