@@ -64,3 +64,8 @@ void HomeNavigation::reset()
     setSelectedTab(TabBarTab::storyLibrary);
     setNavPath({});
 }
+
+void HomeNavigation::openLink(LinkPage page, const QVariantMap &inputs)
+{
+    Q_EMIT linkRequested(page, inputs);
+}

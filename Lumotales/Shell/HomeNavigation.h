@@ -23,6 +23,11 @@ class HomeNavigation : public QObject
     Q_PROPERTY(int navPathCount READ navPathCount NOTIFY navPathChanged)
 
 public:
+    // Pages opened by links (story rows, category cards, profile and child rows): pushed on
+    // the home stack above the path's pages, without entering the path.
+    enum class LinkPage { Story, Category, ManageChildren, ChildForm, ChangeName, ChangeEmail, ChangePassword, DeleteAccount };
+    Q_ENUM(LinkPage)
+
     explicit HomeNavigation(QObject *parent = nullptr);
 
     TabBarTab selectedTab() const { return m_selectedTab; }
@@ -42,9 +47,15 @@ public:
     // The first tab with an empty path (after sign-out).
     void reset();
 
+    // Asks the home screen to push `page`, built from `inputs`: ids and plain values only
+    // (Story: "storyId", "cameFrom"; Category: "categoryId"; ChildForm: "formType", "childId",
+    // "childIndex"). A page closes itself by its dismissRequested() signal.
+    Q_INVOKABLE void openLink(HomeNavigation::LinkPage page, const QVariantMap &inputs = {});
+
 Q_SIGNALS:
     void selectedTabChanged();
     void navPathChanged();
+    void linkRequested(HomeNavigation::LinkPage page, const QVariantMap &inputs);
 
 private:
     QVariantList pathElements() const;
