@@ -211,10 +211,11 @@ bool StoryGeneratorVM::startStoryRequest(const QString &prompt, StoryLanguage la
     if (!userVM || !userVM->currentUser() || isStoryRequestRunning())
         return false;
     const UserAccount user = *userVM->currentUser();
-    const QString selectedChildId = userVM->selectedChildAccountId();
+    // The selected child: the first of the account's children with the stored id.
+    const QString selectedChildId = UserDefaults::shared()->selectedChildAccountId();
     const QList<ChildAccount> children = user.children.value_or(QList<ChildAccount>());
     const auto child = std::find_if(children.cbegin(), children.cend(), [&](const ChildAccount &c) {
-        return c.id && *c.id == selectedChildId;
+        return !selectedChildId.isEmpty() && c.id == selectedChildId;
     });
     if (child == children.cend())
         return false;

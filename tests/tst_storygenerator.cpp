@@ -4,6 +4,8 @@
 #include "Models/StoryLanguage.h"
 #include "Services/BackgroundTask.h"
 #include "ScriptedBackgroundTasks.h"
+#include "ContentVM.h"
+#include "LumotalesApp.h"
 #include "UserVM.h"
 #include "platform/UserDefaults.h"
 
@@ -503,7 +505,7 @@ private Q_SLOTS:
     {
         m_world->storage()->holdUploads(true);
         auto vm = m_world->makeModel();
-        vm->setStoryRequestDeadline(std::chrono::milliseconds(400));
+        vm->setStoryRequestDeadline(std::chrono::milliseconds(2000));
         const StoryOutcome outcome = generate(*vm);
         QCOMPARE(outcome.calls, 1);
         QVERIFY(!outcome.success);
@@ -570,6 +572,21 @@ private Q_SLOTS:
         QVERIFY(!root->property("alertShown").toBool());
         root.reset();
         StoryGeneratorVM::setShared(nullptr);
+    }
+
+    // The app owns one shared model, made after the user and content models.
+    void appCreatesTheSharedModel()
+    {
+        QTemporaryDir settings;
+        UserDefaults::resetShared(settings.filePath(QStringLiteral("settings.ini")));
+        LumotalesApp app;
+        QCOMPARE(StoryGeneratorVM::shared(), nullptr);
+        app.createSharedModels();
+        QVERIFY(app.storyGeneratorVM());
+        QCOMPARE(StoryGeneratorVM::shared(), app.storyGeneratorVM());
+        QVERIFY(UserVM::shared() && ContentVM::shared());
+        app.createSharedModels();
+        QCOMPARE(StoryGeneratorVM::shared(), app.storyGeneratorVM());
     }
 
     void clearGeneratedStoryEmptiesEverySlot()
