@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLineF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -239,15 +240,20 @@ QByteArray StoryBackendDouble::drawCover(int storyIndex, int size)
     painter.fillRect(image.rect(), sky);
 
     // Stars, always in the same places for a story.
+    // A crescent moon with a soft glow, and stars around it.
+    const QPointF moon(s * 0.72, s * 0.22);
     QRandomGenerator stars(quint32(storyIndex + 7));
     painter.setPen(Qt::NoPen);
     for (int i = 0; i < 40; ++i) {
-        painter.setBrush(QColor(255, 246, 214, 140 + stars.bounded(115)));
-        drawStar(painter, QPointF(stars.bounded(s), stars.bounded(s * 0.55)), s * (0.006 + stars.bounded(0.008)));
+        const QPointF at(stars.bounded(s), stars.bounded(s * 0.55));
+        const int alpha = 140 + stars.bounded(115);
+        const qreal radius = s * (0.006 + stars.bounded(0.008));
+        if (QLineF(at, moon).length() < s * 0.14)
+            continue;
+        painter.setBrush(QColor(255, 246, 214, alpha));
+        drawStar(painter, at, radius);
     }
 
-    // A crescent moon with a soft glow.
-    const QPointF moon(s * 0.72, s * 0.22);
     QRadialGradient glow(moon, s * 0.2);
     glow.setColorAt(0, QColor(255, 240, 190, 110));
     glow.setColorAt(1, QColor(255, 240, 190, 0));

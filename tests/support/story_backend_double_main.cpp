@@ -5,15 +5,15 @@
 #include "StoryBackendDouble.h"
 
 #include <QCommandLineParser>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QTextStream>
 
 int main(int argc, char **argv)
 {
-    // It draws covers but shows no window.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // It draws its covers into images: no display needed. (The web engine, linked with the
+    // app's library, asks for shared GL contexts even here.)
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("story-backend-double"));
 
     QCommandLineParser parser;
