@@ -470,7 +470,7 @@ private Q_SLOTS:
         QCOMPARE(m_world->server().requests(StoryBackendDouble::Script::story).size(), 1);
         QCOMPARE(m_world->myStories().size(), 1);
 
-        // Once it has ended, the next one goes ahead (from inside the completion, too).
+        // Once it has ended, the next one goes ahead.
         vm->setStoryPrompt(QStringLiteral("loves owls."));
         QVERIFY(generate(*vm).success);
         QCOMPARE(m_world->myStories().size(), 2);
