@@ -29,6 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <iostream>
 
@@ -104,37 +105,60 @@ private:
     StoryBackendDouble *m_server = nullptr;
 };
 
-// The longest gap between turns of the main thread's event loop while it runs.
+qint64 threadCpuNanos()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// The longest gap between turns of the main thread's event loop while it runs: in wall time
+// (which includes the time other processes of a busy machine take the core away), and in the
+// main thread's own CPU time (the work done on it in one go).
 class StallMeter
 {
 public:
     StallMeter()
     {
         m_timer.setInterval(1);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            m_longest = std::max(m_longest, now - m_last);
-            m_last = now;
-        });
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
     }
     void start()
     {
         m_longest = 0;
+        m_longestBusy = 0;
         m_clock.start();
         m_last = 0;
+        m_lastCpu = threadCpuNanos();
         m_timer.start();
     }
+    // The longest wall-time gap, in ms.
     double stop()
     {
+        tick();
         m_timer.stop();
-        return double(std::max(m_longest, m_clock.nsecsElapsed() - m_last)) / 1e6;
+        return double(m_longest) / 1e6;
     }
+    // The longest CPU-time gap of the last run, in ms.
+    double longestBusy() const { return double(m_longestBusy) / 1e6; }
 
 private:
+    void tick()
+    {
+        const qint64 now = m_clock.nsecsElapsed();
+        const qint64 cpu = threadCpuNanos();
+        m_longest = std::max(m_longest, now - m_last);
+        m_longestBusy = std::max(m_longestBusy, cpu - m_lastCpu);
+        m_last = now;
+        m_lastCpu = cpu;
+    }
+
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_last = 0;
+    qint64 m_lastCpu = 0;
     qint64 m_longest = 0;
+    qint64 m_longestBusy = 0;
 };
 
 void CoverDecodeAndReencode(benchmark::State &state)
@@ -169,14 +193,17 @@ void IdleMainThreadStall(benchmark::State &state)
 {
     StallMeter meter;
     double longest = 0;
+    double longestBusy = 0;
     for (auto _ : state) {
         QEventLoop loop;
         QTimer::singleShot(200, &loop, &QEventLoop::quit);
         meter.start();
         loop.exec();
         longest = std::max(longest, meter.stop());
+        longestBusy = std::max(longestBusy, meter.longestBusy());
     }
     state.counters["longest_stall_ms"] = longest;
+    state.counters["longest_busy_ms"] = longestBusy;
 }
 BENCHMARK(IdleMainThreadStall)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -190,6 +217,7 @@ void CoverRequestMainThreadStall(benchmark::State &state)
     StoryGeneratorVM vm;
     StallMeter meter;
     double longest = 0;
+    double longestBusy = 0;
     std::vector<double> stalls;
     for (auto _ : state) {
         QEventLoop loop;
@@ -203,11 +231,13 @@ void CoverRequestMainThreadStall(benchmark::State &state)
         const double stall = meter.stop();
         stalls.push_back(stall);
         longest = std::max(longest, stall);
+        longestBusy = std::max(longestBusy, meter.longestBusy());
         if (!ok)
             state.SkipWithError("the image request failed");
     }
     std::sort(stalls.begin(), stalls.end());
     state.counters["longest_stall_ms"] = longest;
+    state.counters["longest_busy_ms"] = longestBusy;
     state.counters["median_stall_ms"] = stalls.empty() ? 0 : stalls[stalls.size() / 2];
     AppConfig::reset();
 }
