@@ -3,6 +3,7 @@ set(_platform ${CMAKE_CURRENT_LIST_DIR})
 target_sources(lumotales_core PRIVATE
     ${_platform}/AccountRules.h ${_platform}/AccountRules.cpp
     ${_platform}/AppPaths.h ${_platform}/AppPaths.cpp
+    ${_platform}/BackgroundTasks.h ${_platform}/BackgroundTasks.cpp
     ${_platform}/PathMonitor.h ${_platform}/PathMonitor.cpp
     ${_platform}/UserDefaults.h ${_platform}/UserDefaults.cpp
     ${_platform}/Haptics.h ${_platform}/Haptics.cpp
