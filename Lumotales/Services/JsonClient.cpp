@@ -80,14 +80,16 @@ private:
             if (length > 0 && length <= JsonClient::maximumReservedBody)
                 m_body.reserve(length);
         }
-        const qint64 slice = std::min(m_reply->bytesAvailable(), JsonClient::readChunk);
+        // An aborted reply is closed: what it still counts as available can't be read.
+        const bool readable = m_reply->isOpen();
+        const qint64 slice = readable ? std::min(m_reply->bytesAvailable(), JsonClient::readChunk) : 0;
         if (slice > 0) {
             const qsizetype start = m_body.size();
             m_body.resize(start + slice);
             const qint64 got = m_reply->read(m_body.data() + start, slice);
             m_body.resize(start + std::max<qint64>(got, 0));
         }
-        if (m_reply->bytesAvailable() > 0)
+        if (readable && m_reply->bytesAvailable() > 0)
             return schedule();
         if (m_finished && m_done)
             std::exchange(m_done, {})(std::move(m_body));
