@@ -11,6 +11,7 @@ class BackgroundMusicPlayerVM;
 class ContentVM;
 class QQmlApplicationEngine;
 class QTextStream;
+class StoryGeneratorVM;
 class UserVM;
 
 // The app type: owns the process-wide models and starts the window.
@@ -52,6 +53,7 @@ public:
     void createSharedModels();
     UserVM *userVM();
     ContentVM *contentVM();
+    StoryGeneratorVM *storyGeneratorVM();
     BackgroundMusicPlayerVM *backgroundMusicPlayer();
 
     // Creates the shared models, then the window from the root QML; false when it fails
@@ -63,5 +65,6 @@ private:
 
     std::unique_ptr<UserVM> m_userVM;
     std::unique_ptr<ContentVM> m_contentVM;
+    std::unique_ptr<StoryGeneratorVM> m_storyGeneratorVM;
     std::unique_ptr<BackgroundMusicPlayerVM> m_backgroundMusicPlayer;
 };

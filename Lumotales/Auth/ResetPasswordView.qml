@@ -64,8 +64,8 @@ Item {
             EmailField {
                 objectName: "emailField"
                 Layout.fillWidth: true
-                text: UserVM.email
-                onTextEdited: text => UserVM.email = text
+                text: resetState.email
+                onTextEdited: text => resetState.email = text
                 // Return goes on to the send button and presses it.
                 onAccepted: {
                     sendButton.forceActiveFocus(Qt.TabFocusReason)
@@ -116,8 +116,8 @@ Item {
 
     SystemAlert {
         id: toast
-        shown: resetState.showToastAlert
-        title: resetState.toastMessage
+        shown: resetState.alert.shown
+        title: resetState.alert.title
         onAcknowledged: {
             if (resetState.acknowledgeToast()) {
                 Keyboard.dismiss()

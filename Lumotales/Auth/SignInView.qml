@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Lumotales
 
-// The log-in form: e-mail and password (the user model's fields), "Login", the way to the
+// The log-in form: e-mail and password (its SignInForm), "Login", the way to the
 // password reset, Apple and Google, and a link to the sign-up form. Every button and link is
 // disabled while an operation runs.
 AuthFormFrame {
@@ -11,6 +11,9 @@ AuthFormFrame {
     spacing: 60
 
     signal authScreenRequested(int screen)
+
+    // The form's fields (shared with the other sign-in screens), checks and "Login".
+    readonly property SignInForm form: SignInForm {}
 
     ColumnLayout {
         Layout.alignment: Qt.AlignHCenter
@@ -39,8 +42,8 @@ AuthFormFrame {
             id: emailField
             objectName: "emailField"
             Layout.fillWidth: true
-            text: UserVM.email
-            onTextEdited: text => UserVM.email = text
+            text: root.form.email
+            onTextEdited: text => root.form.email = text
             onAccepted: passwordField.forceActiveFocus(Qt.TabFocusReason)
         }
         PasswordField {
@@ -49,8 +52,8 @@ AuthFormFrame {
             Layout.fillWidth: true
             placeholder: qsTr("Enter your password")
             imageResource: ImageResource.passwordIcon
-            text: UserVM.password
-            onTextEdited: text => UserVM.password = text
+            text: root.form.password
+            onTextEdited: text => root.form.password = text
             input.inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
             // Return in the last field goes on to "Login" and presses it.
             onAccepted: {
@@ -67,7 +70,7 @@ AuthFormFrame {
             text: qsTr("Login")
             onClicked: {
                 Keyboard.dismiss()
-                UserVM.login()
+                root.form.submit()
             }
         }
         TextLink {

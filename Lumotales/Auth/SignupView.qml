@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Lumotales
 
-// The sign-up form: name, e-mail, password and its confirmation (the user model's fields),
+// The sign-up form: name, e-mail, password and its confirmation (its SignUpForm),
 // "Sign Up", Apple and Google, and a link to the log-in form. Every button and link is
 // disabled while an operation runs.
 AuthFormFrame {
@@ -11,6 +11,9 @@ AuthFormFrame {
     spacing: 25
 
     signal authScreenRequested(int screen)
+
+    // The form's fields (shared with the other sign-in screens), checks and "Sign Up".
+    readonly property SignUpForm form: SignUpForm {}
 
     ColumnLayout {
         Layout.alignment: Qt.AlignHCenter
@@ -35,8 +38,8 @@ AuthFormFrame {
             Layout.fillWidth: true
             placeholder: qsTr("Enter your name")
             iconString: "person"
-            text: UserVM.name
-            onTextEdited: text => UserVM.name = text
+            text: root.form.name
+            onTextEdited: text => root.form.name = text
             input.inputMethodHints: Qt.ImhNoAutoUppercase
             onAccepted: emailField.forceActiveFocus(Qt.TabFocusReason)
         }
@@ -44,8 +47,8 @@ AuthFormFrame {
             id: emailField
             objectName: "emailField"
             Layout.fillWidth: true
-            text: UserVM.email
-            onTextEdited: text => UserVM.email = text
+            text: root.form.email
+            onTextEdited: text => root.form.email = text
             onAccepted: passwordField.forceActiveFocus(Qt.TabFocusReason)
         }
         PasswordField {
@@ -54,8 +57,8 @@ AuthFormFrame {
             Layout.fillWidth: true
             placeholder: qsTr("Enter your password")
             imageResource: ImageResource.passwordIcon
-            text: UserVM.password
-            onTextEdited: text => UserVM.password = text
+            text: root.form.password
+            onTextEdited: text => root.form.password = text
             input.inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
             onAccepted: confirmPasswordField.forceActiveFocus(Qt.TabFocusReason)
         }
@@ -65,8 +68,8 @@ AuthFormFrame {
             Layout.fillWidth: true
             placeholder: qsTr("Confirm your password")
             imageResource: ImageResource.passwordIcon
-            text: UserVM.confirmPassword
-            onTextEdited: text => UserVM.confirmPassword = text
+            text: root.form.confirmPassword
+            onTextEdited: text => root.form.confirmPassword = text
             input.inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
             // Return in the last field goes on to "Sign Up" and presses it.
             onAccepted: {
@@ -83,7 +86,7 @@ AuthFormFrame {
             text: qsTr("Sign Up")
             onClicked: {
                 Keyboard.dismiss()
-                UserVM.createNewUser()
+                root.form.submit()
             }
         }
     }

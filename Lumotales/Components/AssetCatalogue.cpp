@@ -118,6 +118,7 @@ QList<KitColors::Pair> KitColors::pairs()
     on(QStringLiteral("typed text in an entry row"), fieldText(), overSky({fieldPlate()}));
     on(QStringLiteral("placeholder of an entry row"), placeholder(), overSky({fieldPlate()}));
     on(QStringLiteral("label of a profile row or capsule"), white, overSky({fieldPlate()}));
+    on(QStringLiteral("name and gender on a child card"), white, overSky({cardPlate()}));
     on(QStringLiteral("text of a round button"), c(ColorResource::textYellow), overSky({roundButtonPlate()}));
     on(QStringLiteral("icon of a round button"), roundButtonIcon(), overSky({roundButtonPlate()}), 3);
     onGradient(QStringLiteral("link on the bottom card"), c(ColorResource::textDarkBlue),

@@ -153,6 +153,7 @@ class KitColors : public QObject
     QML_SINGLETON
 
     Q_PROPERTY(QColor fieldPlate READ fieldPlate CONSTANT)
+    Q_PROPERTY(QColor cardPlate READ cardPlate CONSTANT)
     Q_PROPERTY(QColor fieldText READ fieldText CONSTANT)
     Q_PROPERTY(QColor placeholder READ placeholder CONSTANT)
     Q_PROPERTY(QColor onSky READ onSky CONSTANT)
@@ -187,6 +188,8 @@ public:
     static QColor skyDarkest();
 
     static QColor fieldPlate() { return QColor::fromRgbF(1, 1, 1, 0.15f); }
+    // The slightly lighter plate of the child cards and the child picker's button.
+    static QColor cardPlate() { return QColor::fromRgbF(1, 1, 1, 0.175f); }
     static QColor fieldText() { return Qt::white; }
     static QColor placeholder() { return QColor::fromRgbF(1, 1, 1, 0.8f); }
     static QColor onSky() { return Qt::white; }

@@ -1,6 +1,7 @@
 # The window's root: routing between loading, the sign-in screens and the signed-in root.
 target_sources(lumotales_core PRIVATE
     Shell/AppLifecycle.h Shell/AppLifecycle.cpp
+    Shell/HomeNavigation.h Shell/HomeNavigation.cpp
     Shell/RootRoute.h Shell/RootRoute.cpp
 )
 qt_target_qml_sources(lumotales_core QML_FILES

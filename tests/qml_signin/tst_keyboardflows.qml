@@ -29,7 +29,7 @@ Item {
             }
             tryCompare(UserVM, "isLoading", false)
             UserVM.clearFormFields()
-            UserVM.showAlert = false
+            UserVM.alert.acknowledge()
             content = createTemporaryObject(contentComponent, window)
             verify(content)
             tryCompare(RootRoute, "screen", RootRoute.signIn)
@@ -121,8 +121,8 @@ Item {
             type("lullaby77")
             keyClick(Qt.Key_Tab)
             compare(focusName(), "signUpButton")
-            compare(UserVM.name, "Ava")
-            compare(UserVM.email, email)
+            compare(UserVM.formFields.name, "Ava")
+            compare(UserVM.formFields.email, email)
             keyClick(Qt.Key_Return)
 
             // Signed up: the verification screen; log out from it with Space.
@@ -166,7 +166,7 @@ Item {
             compare(alert.title, "Email cannot be empty")
             verify(alert.okayButton.activeFocus, "the alert takes the keyboard")
             keyClick(Qt.Key_Escape)
-            compare(UserVM.showAlert, false)
+            compare(UserVM.alert.shown, false)
             tryCompare(alert, "visible", false)
             compare(authView().currentScreen, signUp)
             // The keyboard goes on from the button.
@@ -187,8 +187,8 @@ Item {
             type("sam@example.com")
             keyClick(Qt.Key_Escape)
             waitForScreen("signInView")
-            compare(UserVM.email, "sam@example.com")
-            compare(UserVM.showAlert, false)
+            compare(UserVM.formFields.email, "sam@example.com")
+            compare(UserVM.alert.shown, false)
         }
     }
 }

@@ -25,7 +25,7 @@ Item {
 
         function init() {
             UserVM.clearFormFields()
-            UserVM.showAlert = false
+            UserVM.alert.acknowledge()
         }
 
         function sizes() {
