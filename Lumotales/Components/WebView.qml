@@ -1,5 +1,4 @@
 import QtQuick
-import QtWebView as Native
 import Lumotales
 
 // An embedded web page for one https address, fixed when the view is made. Nothing of the
@@ -20,7 +19,12 @@ Item {
 
     property url _pageAddress
 
-    Component.onCompleted: _pageAddress = WebPagePolicy.pageAddress(url)
+    Component.onCompleted: {
+        _pageAddress = WebPagePolicy.pageAddress(url)
+        // The web engine loads with the first page shown, not with the app.
+        if (_pageAddress.toString() !== "" && WebEngine.prepare())
+            loader.setSource(Qt.resolvedUrl("NativeWebView.qml"), { url: _pageAddress })
+    }
 
     function reload() {
         var view = loader.item
@@ -35,10 +39,6 @@ Item {
     Loader {
         id: loader
         anchors.fill: parent
-        active: root._pageAddress.toString() !== ""
-        sourceComponent: Native.WebView {
-            url: root._pageAddress
-        }
     }
 
     LoadingIndicator {
@@ -51,7 +51,7 @@ Item {
 
     ToolbarButton {
         objectName: "reloadButton"
-        visible: root.showsReloadButton && loader.active
+        visible: root.showsReloadButton && root._pageAddress.toString() !== ""
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 20
