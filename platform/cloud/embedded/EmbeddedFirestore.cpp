@@ -221,13 +221,13 @@ private:
 EmbeddedFirestore::EmbeddedFirestore(const QString &databaseFile, QObject *parent)
     : Firestore(parent)
 {
+    // A writer changes the log before it publishes the commit in the shared index, so a
+    // check right at the first change would often come too early: the check runs a moment
+    // after the first change of a burst, and once more after the last one.
     m_checkTimer.setParent(this);
     m_checkTimer.setSingleShot(true);
-    m_checkTimer.setInterval(0);
+    m_checkTimer.setInterval(5);
     connect(&m_checkTimer, &QTimer::timeout, this, &EmbeddedFirestore::checkOtherConnections);
-    // A writer changes the log before it publishes the commit in the shared index, so a
-    // check right after the change may not see the commit yet; one more check a moment
-    // after the last change does.
     m_recheckTimer.setParent(this);
     m_recheckTimer.setSingleShot(true);
     m_recheckTimer.setInterval(60);

@@ -122,8 +122,8 @@ private:
     QHash<quint64, Listener> m_listeners;
     qint64 m_dataVersion = -1;
     QFileSystemWatcher *m_watcher = nullptr;
-    QTimer m_checkTimer;   // the next turn of the event loop after a change
-    QTimer m_recheckTimer; // once more after the changes settle
+    QTimer m_checkTimer;   // a moment after the first change of a burst
+    QTimer m_recheckTimer; // once more after the last change
     int m_otherConnectionChecks = 0;
     // Copies the write-ahead log into the database file on a worker thread, a moment after
     // commits, so no commit waits for it.
