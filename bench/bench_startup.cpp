@@ -1,6 +1,7 @@
 // Start-up of the app against a minimal Qt Quick window: the time from starting the
-// process to its first frame (offscreen), its resident memory then and a second later, and
-// its processor time while it then sits idle on its first screen.
+// process to its first frame (offscreen) and the processor time it took, its resident
+// memory then and a second later, and its processor time while it then sits idle on its
+// first screen.
 //
 //   bench_startup [--baseline=PATH] [Google Benchmark options]
 //
@@ -55,7 +56,7 @@ void firstFrame(benchmark::State &state, const QString &program, bool isApp)
         state.SkipWithError("program not found");
         return;
     }
-    double rssAtFrame = 0, rssSettled = 0, idleCpu = 0;
+    double rssAtFrame = 0, rssSettled = 0, idleCpu = 0, cpuToFrame = 0;
     for (auto _ : state) {
         QTemporaryDir data;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -83,6 +84,8 @@ void firstFrame(benchmark::State &state, const QString &program, bool isApp)
             return;
         }
         rssAtFrame += double(residentKb(process.processId())) / 1024.0;
+        // Processor time is less at the mercy of other work on the machine than the clock.
+        cpuToFrame += cpuMs(process.processId());
         state.SetIterationTime(ms / 1000.0);
         state.PauseTiming();
         // Settled on the first screen: what came after the first frame is loaded, then idle.
@@ -100,6 +103,7 @@ void firstFrame(benchmark::State &state, const QString &program, bool isApp)
     state.counters["rss_first_frame_MB"] = rssAtFrame / n;
     state.counters["rss_after_1s_MB"] = rssSettled / n;
     state.counters["idle_cpu_ms_per_5s"] = idleCpu / n;
+    state.counters["cpu_to_first_frame_ms"] = cpuToFrame / n;
 }
 
 } // namespace
