@@ -24,6 +24,11 @@ BackgroundMusicPlayerVM::BackgroundMusicPlayerVM(const QString &trackPath, Music
         Q_EMIT isBackgroundMusicEnabledChanged();
         toggleBackgroundMusic();
     });
+    // A story's narration silences the music; the music's play rule lets it back afterwards.
+    connect(AudioPlayerVM::storyAudioFlag(), &StoryAudioFlag::isStoryAudioPlayingChanged, this, [this](bool playing) {
+        if (playing)
+            pause();
+    });
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::applicationStateChanged, this, &BackgroundMusicPlayerVM::handleApplicationState);
 }

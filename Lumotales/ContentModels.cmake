@@ -5,4 +5,5 @@ target_sources(lumotales_core PRIVATE
     LogVM.h LogVM.cpp
     Models/Log.h Models/Log.cpp
     Models/RecordVariant.h Models/RecordVariant.cpp
+    Models/RecordListModel.h Models/RecordListModel.cpp
 )

@@ -17,7 +17,14 @@ QPointer<ContentVM> &instanceSlot()
 
 ContentVM::ContentVM(QObject *parent)
     : QObject(parent)
+    , m_categoriesModel(new CategoryListModel(this))
+    , m_publicStoriesModel(new StoryListModel(this))
+    , m_myStoriesModel(new StoryListModel(this))
 {
+    // The models follow the documents before anyone hears of the change.
+    connect(this, &ContentVM::categoryGroupChanged, this, [this] { m_categoriesModel->setRecords(categories()); });
+    connect(this, &ContentVM::storiesGroupChanged, this, [this] { m_publicStoriesModel->setRecords(publicStories()); });
+    connect(this, &ContentVM::myStoriesGroupChanged, this, [this] { m_myStoriesModel->setRecords(myStories()); });
 }
 
 ContentVM::~ContentVM()
@@ -53,26 +60,6 @@ QList<Story> ContentVM::publicStories() const
 QList<Story> ContentVM::myStories() const
 {
     return m_myStoriesGroup ? m_myStoriesGroup->stories.value_or(QList<Story>()) : QList<Story>();
-}
-
-QVariantList ContentVM::categoriesVariant() const
-{
-    return codec::toVariantList(categories());
-}
-
-QVariantList ContentVM::publicStoriesVariant() const
-{
-    return codec::toVariantList(publicStories());
-}
-
-QVariantList ContentVM::myStoriesVariant() const
-{
-    return codec::toVariantList(myStories());
-}
-
-QVariant ContentVM::myStoriesGroupVariant() const
-{
-    return m_myStoriesGroup ? QVariant(codec::toVariantMap(*m_myStoriesGroup)) : QVariant();
 }
 
 void ContentVM::setIsLoadingCategories(bool value)
@@ -160,8 +147,17 @@ void ContentVM::forgetMyStories()
 void ContentVM::listenMyStories(const QString &uid, Completion completion)
 {
     // A document id with a slash would name another path.
-    if (uid.isEmpty() || uid.contains(u'/'))
+    if (uid.isEmpty() || uid.contains(u'/')) {
+        qCWarning(lcData).noquote() << QStringLiteral("Fetch My Stories - Failed: The account has no valid id");
+        forgetMyStories();
+        if (completion) {
+            QPointer<ContentVM> self(this);
+            QMetaObject::invokeMethod(
+                this, [self, completion = std::move(completion)] { if (self) completion(false); },
+                Qt::QueuedConnection);
+        }
         return;
+    }
     listen(QStringLiteral("myStories/") + uid, m_myStoriesListener, &ContentVM::m_myStoriesGroup,
            &ContentVM::myStoriesGroupChanged, &ContentVM::setIsLoadingMyStories, "Fetch My Stories",
            std::move(completion));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/RecordListModel.h"
 #include "Models/Records.h"
 #include "platform/cloud/Firestore.h"
 
@@ -11,20 +12,23 @@
 #include <memory>
 #include <optional>
 
+using StoryListModel = RecordModel<Story>;
+using CategoryListModel = RecordModel<Category>;
 
 // The app-wide content model: keeps the category list, the public story library and the
 // signed-in user's My Stories current through live document listeners. Only the listeners'
 // handlers write the documents; every assignment notifies.
+//
+// QML reads the three lists as item models (RecordListModel: a role per record field), which
+// follow each listener answer row by row; a screen that filters or sorts puts a proxy model
+// over them. Screens name stories by id, and MyStoriesVM finds them here.
 class ContentVM : public QObject
 {
     Q_OBJECT
 
-    Q_PROPERTY(QVariantList categories READ categoriesVariant NOTIFY categoryGroupChanged)
-    Q_PROPERTY(QVariantList publicStories READ publicStoriesVariant NOTIFY storiesGroupChanged)
-    Q_PROPERTY(QVariantList myStories READ myStoriesVariant NOTIFY myStoriesGroupChanged)
-    // The My Stories document as a map (null when there is none): what a screen hands to
-    // MyStoriesVM as its current list.
-    Q_PROPERTY(QVariant myStoriesGroup READ myStoriesGroupVariant NOTIFY myStoriesGroupChanged)
+    Q_PROPERTY(RecordListModel *categories READ categoriesModel CONSTANT)
+    Q_PROPERTY(RecordListModel *publicStories READ publicStoriesModel CONSTANT)
+    Q_PROPERTY(RecordListModel *myStories READ myStoriesModel CONSTANT)
     Q_PROPERTY(bool isLoadingCategories READ isLoadingCategories NOTIFY isLoadingCategoriesChanged)
     Q_PROPERTY(bool isLoadingStories READ isLoadingStories NOTIFY isLoadingStoriesChanged)
     Q_PROPERTY(bool isLoadingMyStories READ isLoadingMyStories NOTIFY isLoadingMyStoriesChanged)
@@ -47,6 +51,15 @@ public:
     QList<Story> publicStories() const;
     QList<Story> myStories() const;
 
+    // The lists as item models; each follows its document, row by row.
+    CategoryListModel *categoriesModel() const { return m_categoriesModel; }
+    StoryListModel *publicStoriesModel() const { return m_publicStoriesModel; }
+    StoryListModel *myStoriesModel() const { return m_myStoriesModel; }
+
+    // The first story with this id in the public library, or in My Stories.
+    std::optional<Story> publicStory(const QString &id) const { return m_publicStoriesModel->find(id); }
+    std::optional<Story> myStory(const QString &id) const { return m_myStoriesModel->find(id); }
+
     bool isLoadingCategories() const { return m_isLoadingCategories; }
     bool isLoadingStories() const { return m_isLoadingStories; }
     bool isLoadingMyStories() const { return m_isLoadingMyStories; }
@@ -56,7 +69,9 @@ public:
     // error.
     void listenCategories(Completion completion);
     void listenPublicStories(Completion completion);
-    // `uid`: the signed-in account's document id; not started for an empty one.
+    // `uid`: the signed-in account's document id. An empty one (or one that names no single
+    // document) starts nothing: the running My Stories listener stops, its document is
+    // forgotten, and the completion gets false once.
     void listenMyStories(const QString &uid, Completion completion);
 
     // Stops the My Stories listener and forgets its document: the signed-out account's
@@ -89,11 +104,6 @@ private:
                 void (ContentVM::*groupChanged)(), void (ContentVM::*setLoading)(bool), const char *label,
                 Completion completion);
 
-    QVariantList categoriesVariant() const;
-    QVariantList publicStoriesVariant() const;
-    QVariantList myStoriesVariant() const;
-    QVariant myStoriesGroupVariant() const;
-
     void setIsLoadingCategories(bool value);
     void setIsLoadingStories(bool value);
     void setIsLoadingMyStories(bool value);
@@ -107,4 +117,7 @@ private:
     Listener m_categoriesListener;
     Listener m_storiesListener;
     Listener m_myStoriesListener;
+    CategoryListModel *m_categoriesModel;
+    StoryListModel *m_publicStoriesModel;
+    StoryListModel *m_myStoriesModel;
 };

@@ -5,6 +5,7 @@
 #include "Components/TextStyle.h"
 #include "Services/Logging.h"
 #include "Shell/StartupCheck.h"
+#include "StoryGeneratorVM.h"
 #include "UserVM.h"
 #include "platform/AppPaths.h"
 #include "platform/cloud/embedded/DataFolderCheck.h"
@@ -43,6 +44,8 @@ LumotalesApp::~LumotalesApp()
     // The models go in the reverse order of their creation.
     BackgroundMusicPlayerVM::setShared(nullptr);
     m_backgroundMusicPlayer.reset();
+    StoryGeneratorVM::setShared(nullptr);
+    m_storyGeneratorVM.reset();
     ContentVM::setShared(nullptr);
     m_contentVM.reset();
     UserVM::setShared(nullptr);
@@ -224,6 +227,8 @@ void LumotalesApp::createSharedModels()
         if (!m_userVM->hasCurrentUser())
             m_contentVM->forgetMyStories();
     });
+    m_storyGeneratorVM = std::make_unique<StoryGeneratorVM>();
+    StoryGeneratorVM::setShared(m_storyGeneratorVM.get());
     m_backgroundMusicPlayer = std::make_unique<BackgroundMusicPlayerVM>();
     BackgroundMusicPlayerVM::setShared(m_backgroundMusicPlayer.get());
 }
@@ -238,6 +243,12 @@ ContentVM *LumotalesApp::contentVM()
 {
     createSharedModels();
     return m_contentVM.get();
+}
+
+StoryGeneratorVM *LumotalesApp::storyGeneratorVM()
+{
+    createSharedModels();
+    return m_storyGeneratorVM.get();
 }
 
 BackgroundMusicPlayerVM *LumotalesApp::backgroundMusicPlayer()

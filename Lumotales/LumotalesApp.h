@@ -13,6 +13,7 @@ class QCommandLineParser;
 class QQmlApplicationEngine;
 class QTextStream;
 class StartupCheck;
+class StoryGeneratorVM;
 class UserVM;
 
 // The app type: owns the process-wide models and starts the window.
@@ -61,6 +62,7 @@ public:
     void createSharedModels();
     UserVM *userVM();
     ContentVM *contentVM();
+    StoryGeneratorVM *storyGeneratorVM();
     BackgroundMusicPlayerVM *backgroundMusicPlayer();
 
     // Checks the data folder and, when it is fine, creates the shared models; then the
@@ -78,5 +80,6 @@ private:
 
     std::unique_ptr<UserVM> m_userVM;
     std::unique_ptr<ContentVM> m_contentVM;
+    std::unique_ptr<StoryGeneratorVM> m_storyGeneratorVM;
     std::unique_ptr<BackgroundMusicPlayerVM> m_backgroundMusicPlayer;
 };

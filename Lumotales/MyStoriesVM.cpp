@@ -1,10 +1,13 @@
 #include "MyStoriesVM.h"
 
+#include "ContentVM.h"
 #include "Models/RecordVariant.h"
 #include "Services/AppConfig.h"
 #include "Services/FirebaseManager.h"
 #include "Services/JsonClient.h"
 #include "Services/Logging.h"
+#include "Services/StoryFiles.h"
+#include "UserVM.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -78,25 +81,6 @@ void writeStories(cloud::Transaction &transaction, const cloud::DocumentReferenc
     transaction.setData(codec::encode(group), document);
 }
 
-// Deletes a file named by a download address, only through the store's own reference for
-// it: an address outside the store is refused and nothing is deleted.
-void deleteStorageFile(cloud::Storage *storage, const QString &address)
-{
-    cloud::Error error;
-    const std::optional<cloud::StorageReference> file = storage->reference(QUrl(address), &error);
-    if (!file) {
-        qCWarning(lcData).noquote() << QStringLiteral("Delete File from Cloud Storage - Failed: ") + error.description();
-        return;
-    }
-    file->deleteFile([](const std::optional<cloud::Error> &deleteError) {
-        if (deleteError)
-            qCWarning(lcData).noquote()
-                << QStringLiteral("Delete File from Cloud Storage - Failed: ") + deleteError->description();
-        else
-            qCInfo(lcData).noquote() << QStringLiteral("Delete File from Cloud Storage - Success");
-    });
-}
-
 // An address the web site can fetch. Local files (kept by the embedded backend) are not.
 bool isWebAddress(const QString &text)
 {
@@ -105,11 +89,35 @@ bool isWebAddress(const QString &text)
     return url.isValid() && (scheme == u"https" || scheme == u"http") && !url.host().isEmpty();
 }
 
-std::optional<StoryGroup> groupFromVariant(const QVariant &value)
+// What a screen's call names, found in the shared models: the story (first found in
+// `first`'s list, then the other), the signed-in account and the child.
+struct ScreenInputs
 {
-    if (value.typeId() != QMetaType::QVariantMap)
-        return std::nullopt;
-    return codec::fromVariantMap<StoryGroup>(value.toMap());
+    std::optional<Story> story;
+    std::optional<StoryGroup> currentStories;
+    UserAccount user;
+    ChildAccount child;
+};
+
+enum class LookFirst { publicStories, myStories };
+
+ScreenInputs screenInputs(const QString &storyId, const QString &childId, LookFirst first)
+{
+    ScreenInputs inputs;
+    if (const ContentVM *content = ContentVM::shared()) {
+        inputs.story = first == LookFirst::publicStories ? content->publicStory(storyId) : content->myStory(storyId);
+        if (!inputs.story)
+            inputs.story = first == LookFirst::publicStories ? content->myStory(storyId) : content->publicStory(storyId);
+        inputs.currentStories = content->myStoriesGroup();
+    }
+    if (const UserVM *userVM = UserVM::shared()) {
+        if (userVM->currentUser())
+            inputs.user = *userVM->currentUser();
+        if (const std::optional<ChildAccount> child =
+                userVM->childAccount(childId.isEmpty() ? userVM->selectedChildAccountId() : childId))
+            inputs.child = *child;
+    }
+    return inputs;
 }
 
 } // namespace
@@ -117,6 +125,7 @@ std::optional<StoryGroup> groupFromVariant(const QVariant &value)
 MyStoriesVM::MyStoriesVM(QObject *parent)
     : QObject(parent)
     , m_networkMonitor(new NetworkMonitor(this))
+    , m_alert(new AlertState(this))
     , m_uploadStoryURL(AppConfig::webSiteAddress(QStringLiteral("/ios/uploadstory.php")))
 {
 }
@@ -129,21 +138,9 @@ void MyStoriesVM::setIsLoading(bool value)
     Q_EMIT isLoadingChanged();
 }
 
-void MyStoriesVM::setShowAlert(bool value)
-{
-    m_showAlert = value;
-    Q_EMIT showAlertChanged();
-}
-
 void MyStoriesVM::raiseAlert(const QString &title, const QString &message)
 {
-    m_alertType = PopupAlertType::sad;
-    Q_EMIT alertTypeChanged();
-    m_alertTitle = title;
-    Q_EMIT alertTitleChanged();
-    m_alertMessage = message;
-    Q_EMIT alertMessageChanged();
-    setShowAlert(true);
+    m_alert->raise(PopupAlertType::sad, title, message);
 }
 
 bool MyStoriesVM::checkNetwork()
@@ -381,34 +378,22 @@ void MyStoriesVM::removeStoryFromMyStories(const Story &story, const std::option
         if (!stories)
             return {};
         QList<Story> kept;
-        QStringList files;
+        QList<Story> removed;
         for (const Story &stored : std::as_const(*stories)) {
             // The story itself, and the child's copies of it when it is a library story.
             const bool isCopyForChild = stored.parentStoryId == wantedId && stored.childId == childId;
-            if (!hasId(stored, wantedId) && !isCopyForChild) {
-                kept.append(stored);
-                continue;
-            }
-            if (stored.storyTypeKey == 1) {
-                for (const std::optional<QString> &address : {stored.imageURL, stored.audioURL}) {
-                    if (isPresent(address) && !files.contains(*address))
-                        files.append(*address);
-                }
-            }
+            (hasId(stored, wantedId) || isCopyForChild ? removed : kept).append(stored);
         }
         writeStories(transaction, document, accountId, kept, moment);
-        return files;
+        return StoryFiles::createdStoryFiles(removed);
     };
 
     runTransaction(
         removeLabel, std::move(body),
         [finish](const std::any &result, MyStoriesVM *model) {
             // The deletions run on whether or not the model is still there; nobody waits.
-            if (const QStringList *files = std::any_cast<QStringList>(&result)) {
-                cloud::Storage *storage = FirebaseManager::shared()->storage();
-                for (const QString &address : *files)
-                    deleteStorageFile(storage, address);
-            }
+            if (const QStringList *files = std::any_cast<QStringList>(&result))
+                StoryFiles::deleteFiles(*files);
             if (model)
                 model->setIsLoading(false);
             finish(model, true);
@@ -419,19 +404,19 @@ void MyStoriesVM::removeStoryFromMyStories(const Story &story, const std::option
 void MyStoriesVM::uploadStory(const Story &story, const std::optional<QString> &audioURL,
                               UploadCompletion completion)
 {
-    const std::optional<QString> narration = audioURL ? audioURL : story.audioURL;
-    if (!story.name || !story.storyText || !story.imageURL || !narration) {
-        qCWarning(lcData).noquote()
-            << uploadLabel + QStringLiteral(" - Failed: Failed to get all the required story details");
-        return;
-    }
-
     QPointer<MyStoriesVM> self(this);
     auto finish = [self, completion](const std::optional<QUrl> &storyURL) {
         report(
             self.data(), [&] { if (completion) completion(storyURL); },
             [&](MyStoriesVM *m) { Q_EMIT m->uploadFinished(storyURL.value_or(QUrl())); });
     };
+
+    const std::optional<QString> narration = audioURL ? audioURL : story.audioURL;
+    if (!story.name || !story.storyText || !story.imageURL || !narration) {
+        qCWarning(lcData).noquote()
+            << uploadLabel + QStringLiteral(" - Failed: Failed to get all the required story details");
+        return later([finish](MyStoriesVM *) { finish(std::nullopt); });
+    }
 
     // The web site fetches the cover and the narration itself: files kept on this device
     // can't be published.
@@ -472,25 +457,26 @@ void MyStoriesVM::uploadStory(const Story &story, const std::optional<QString> &
     });
 }
 
-void MyStoriesVM::addToMyStories(const QVariantMap &story, const QVariant &currentStories, const QVariantMap &user,
-                                 const QVariantMap &child)
+void MyStoriesVM::addToMyStories(const QString &storyId, const QString &childId)
 {
-    addPublicStoryToMyStories(codec::fromVariantMap<Story>(story).value_or(Story()), std::nullopt, false,
-                              groupFromVariant(currentStories),
-                              codec::fromVariantMap<UserAccount>(user).value_or(UserAccount()),
-                              codec::fromVariantMap<ChildAccount>(child).value_or(ChildAccount()), {});
+    ScreenInputs inputs = screenInputs(storyId, childId, LookFirst::publicStories);
+    addPublicStoryToMyStories(inputs.story.value_or(Story()), std::nullopt, false, inputs.currentStories, inputs.user,
+                              inputs.child, {});
 }
 
-void MyStoriesVM::removeFromMyStories(const QVariantMap &story, const QVariant &currentStories,
-                                      const QVariantMap &user, const QVariantMap &child)
+void MyStoriesVM::removeFromMyStories(const QString &storyId, const QString &childId)
 {
-    removeStoryFromMyStories(codec::fromVariantMap<Story>(story).value_or(Story()), groupFromVariant(currentStories),
-                             codec::fromVariantMap<UserAccount>(user).value_or(UserAccount()),
-                             codec::fromVariantMap<ChildAccount>(child).value_or(ChildAccount()), {});
+    ScreenInputs inputs = screenInputs(storyId, childId, LookFirst::myStories);
+    // The transaction removes by id whatever is stored, so a story no longer listed still goes.
+    Story story = inputs.story.value_or(Story());
+    if (!storyId.isEmpty())
+        story.id = storyId;
+    removeStoryFromMyStories(story, inputs.currentStories, inputs.user, inputs.child, {});
 }
 
-void MyStoriesVM::publishStory(const QVariantMap &story, const QString &audioURL)
+void MyStoriesVM::publishStory(const QString &storyId, const QString &audioURL)
 {
-    uploadStory(codec::fromVariantMap<Story>(story).value_or(Story()),
-                audioURL.isEmpty() ? std::nullopt : std::optional<QString>(audioURL), {});
+    const ScreenInputs inputs = screenInputs(storyId, QString(), LookFirst::myStories);
+    uploadStory(inputs.story.value_or(Story()), audioURL.isEmpty() ? std::nullopt : std::optional<QString>(audioURL),
+                {});
 }

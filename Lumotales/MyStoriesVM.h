@@ -2,6 +2,7 @@
 
 #include "Models/Enums.h"
 #include "Models/Records.h"
+#include "Services/AlertState.h"
 #include "Services/NetworkMonitor.h"
 #include "platform/cloud/Firestore.h"
 
@@ -30,10 +31,8 @@ class MyStoriesVM : public QObject
 
     Q_PROPERTY(NetworkMonitor *networkMonitor READ networkMonitor CONSTANT)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
-    Q_PROPERTY(bool showAlert READ showAlert WRITE setShowAlert NOTIFY showAlertChanged)
-    Q_PROPERTY(Enums::PopupAlertType alertType READ alertType NOTIFY alertTypeChanged)
-    Q_PROPERTY(QString alertTitle READ alertTitle NOTIFY alertTitleChanged)
-    Q_PROPERTY(QString alertMessage READ alertMessage NOTIFY alertMessageChanged)
+    // The popup alert of the owning screen; every failure raises it (kind sad).
+    Q_PROPERTY(AlertState *alert READ alert CONSTANT)
     Q_PROPERTY(QUrl uploadStoryURL READ uploadStoryURL CONSTANT)
 
 public:
@@ -46,11 +45,7 @@ public:
 
     NetworkMonitor *networkMonitor() const { return m_networkMonitor; }
     bool isLoading() const { return m_isLoading; }
-    bool showAlert() const { return m_showAlert; }
-    void setShowAlert(bool value);
-    PopupAlertType alertType() const { return m_alertType; }
-    QString alertTitle() const { return m_alertTitle; }
-    QString alertMessage() const { return m_alertMessage; }
+    AlertState *alert() const { return m_alert; }
     QUrl uploadStoryURL() const { return m_uploadStoryURL; }
 
     // Whether the device is online; when not, raises the "No Internet" alert.
@@ -75,24 +70,23 @@ public:
     void removeStoryFromMyStories(const Story &story, const std::optional<StoryGroup> &currentStories,
                                   const UserAccount &user, const ChildAccount &child, Completion completion);
 
-    // Publishes the story's web page and completes with its address, or none on failure. Not
-    // completed at all when the story lacks its title, text, cover or narration address.
+    // Publishes the story's web page and completes with its address, or none on failure
+    // (also at once, without a request, when the story lacks its title, text, cover or
+    // narration address).
     void uploadStory(const Story &story, const std::optional<QString> &audioURL, UploadCompletion completion);
 
-    // For screens: records as QML maps (ContentVM's), results through the signals below.
-    Q_INVOKABLE void addToMyStories(const QVariantMap &story, const QVariant &currentStories, const QVariantMap &user,
-                                    const QVariantMap &child);
-    Q_INVOKABLE void removeFromMyStories(const QVariantMap &story, const QVariant &currentStories,
-                                         const QVariantMap &user, const QVariantMap &child);
+    // For screens, which name records by id; results through the signals below. The story is
+    // looked up in the shared ContentVM (the public library, then My Stories; the reverse for
+    // removing and publishing), the signed-in account in the shared UserVM, and the child
+    // among the account's children: `childId`, or the selected child when it is empty. A
+    // story, account or child that is not found is refused like a missing id.
+    Q_INVOKABLE void addToMyStories(const QString &storyId, const QString &childId = QString());
+    Q_INVOKABLE void removeFromMyStories(const QString &storyId, const QString &childId = QString());
     // `audioURL`: the narration address the screen knows, or empty for the story's own.
-    Q_INVOKABLE void publishStory(const QVariantMap &story, const QString &audioURL);
+    Q_INVOKABLE void publishStory(const QString &storyId, const QString &audioURL = QString());
 
 Q_SIGNALS:
     void isLoadingChanged();
-    void showAlertChanged();
-    void alertTypeChanged();
-    void alertTitleChanged();
-    void alertMessageChanged();
 
     // Emitted after each operation's completion has been called.
     void addFinished(bool success, const QVariantMap &story);
@@ -117,10 +111,7 @@ private:
     void refuseMissingStoryId(const QString &label);
 
     NetworkMonitor *m_networkMonitor;
+    AlertState *m_alert;
     bool m_isLoading = false;
-    bool m_showAlert = false;
-    PopupAlertType m_alertType = PopupAlertType::happy;
-    QString m_alertTitle;
-    QString m_alertMessage;
     QUrl m_uploadStoryURL;
 };

@@ -4,6 +4,7 @@
 
 #include "BackgroundMusicPlayerVM.h"
 #include "ContentVM.h"
+#include "StoryGeneratorVM.h"
 #include "UserVM.h"
 
 #include <QJSEngine>
@@ -38,6 +39,27 @@ struct ContentVMForeign
     QML_SINGLETON
 public:
     static ContentVM *create(QQmlEngine *, QJSEngine *) { return SharedModels::handToQml(ContentVM::shared()); }
+};
+
+struct StoryGeneratorVMForeign
+{
+    Q_GADGET
+    QML_FOREIGN(StoryGeneratorVM)
+    QML_NAMED_ELEMENT(StoryGeneratorVM)
+    QML_SINGLETON
+public:
+    static StoryGeneratorVM *create(QQmlEngine *, QJSEngine *)
+    {
+        return SharedModels::handToQml(StoryGeneratorVM::shared());
+    }
+};
+
+// A screen's own story generator (the reading screen's, for narration).
+struct PrivateStoryGeneratorVMForeign
+{
+    Q_GADGET
+    QML_FOREIGN(StoryGeneratorVM)
+    QML_NAMED_ELEMENT(PrivateStoryGeneratorVM)
 };
 
 struct BackgroundMusicPlayerVMForeign

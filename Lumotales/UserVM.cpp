@@ -82,12 +82,13 @@ bool isTokenExpired(const cloud::Error &error)
 
 UserVM::UserVM(QObject *parent)
     : QObject(parent)
+    , m_navigation(new HomeNavigation(this))
+    , m_formFields(new AccountFormFields(this))
+    , m_alert(new AlertState(this))
     , m_userSignUpLogURL(AppConfig::storyBackendUrl(QStringLiteral("/lumotales/signup.php")))
 {
-    UserDefaults *defaults = UserDefaults::shared();
-    connect(defaults, &UserDefaults::selectedChildAccountIdChanged, this, &UserVM::selectedChildAccountIdChanged);
-    connect(defaults, &UserDefaults::isOnboardingCompletedChanged, this, &UserVM::isOnboardingCompletedChanged);
-    connect(defaults, &UserDefaults::showWhatsNewScreenV2o0Changed, this, &UserVM::showWhatsNewScreenChanged);
+    connect(m_navigation, &HomeNavigation::selectedTabChanged, this, &UserVM::selectedTabChanged);
+    connect(m_navigation, &HomeNavigation::navPathChanged, this, &UserVM::navPathChanged);
 
     connect(auth(), &cloud::Auth::currentUserChanged, this, &UserVM::signedInEmailChanged);
 
@@ -113,6 +114,31 @@ void UserVM::setShared(UserVM *instance)
 
 // ---------------------------------------------------------------------------- properties
 
+TabBarTab UserVM::selectedTab() const
+{
+    return m_navigation->selectedTab();
+}
+
+void UserVM::setSelectedTab(TabBarTab value)
+{
+    m_navigation->setSelectedTab(value);
+}
+
+const QList<NavPath> &UserVM::navPath() const
+{
+    return m_navigation->navPath();
+}
+
+void UserVM::setNavPath(const QList<NavPath> &value)
+{
+    m_navigation->setNavPath(value);
+}
+
+void UserVM::appendNavPath(const NavPath &element)
+{
+    m_navigation->appendNavPath(element);
+}
+
 QString UserVM::selectedChildAccountId() const
 {
     return UserDefaults::shared()->selectedChildAccountId();
@@ -123,75 +149,15 @@ void UserVM::setSelectedChildAccountId(const QString &value)
     UserDefaults::shared()->setSelectedChildAccountId(value);
 }
 
-bool UserVM::isOnboardingCompleted() const
+std::optional<ChildAccount> UserVM::childAccount(const QString &childId) const
 {
-    return UserDefaults::shared()->isOnboardingCompleted();
-}
-
-void UserVM::setIsOnboardingCompleted(bool value)
-{
-    UserDefaults::shared()->setIsOnboardingCompleted(value);
-}
-
-bool UserVM::showWhatsNewScreen() const
-{
-    return UserDefaults::shared()->showWhatsNewScreenV2o0();
-}
-
-void UserVM::setShowWhatsNewScreen(bool value)
-{
-    UserDefaults::shared()->setShowWhatsNewScreenV2o0(value);
-}
-
-void UserVM::setSelectedTab(TabBarTab value)
-{
-    m_selectedTab = value;
-    Q_EMIT selectedTabChanged();
-}
-
-void UserVM::setNavPath(const QList<NavPath> &value)
-{
-    m_navPath = value;
-    Q_EMIT navPathChanged();
-}
-
-void UserVM::appendNavPath(const NavPath &element)
-{
-    m_navPath.append(element);
-    Q_EMIT navPathChanged();
-}
-
-QVariantList UserVM::navPathElements() const
-{
-    QVariantList list;
-    for (int i = 0; i < navPathCount(); ++i)
-        list.append(navPathElement(i));
-    return list;
-}
-
-QVariantMap UserVM::navPathElement(int index) const
-{
-    if (index < 0 || index >= navPathCount())
-        return {};
-    const NavPath &element = m_navPath.at(index);
-    QVariantMap map;
-    if (const auto *story = element.storyDestination()) {
-        map.insert(QStringLiteral("kind"), QStringLiteral("story"));
-        map.insert(QStringLiteral("story"), codec::toVariantMap(story->story));
-        map.insert(QStringLiteral("cameFrom"), QVariant::fromValue(story->cameFrom));
-    } else if (const auto *category = element.categoryDestination()) {
-        map.insert(QStringLiteral("kind"), QStringLiteral("category"));
-        map.insert(QStringLiteral("category"), codec::toVariantMap(category->category));
+    if (childId.isEmpty() || !m_currentUser || !m_currentUser->children)
+        return std::nullopt;
+    for (const ChildAccount &child : *m_currentUser->children) {
+        if (child.id == childId)
+            return child;
     }
-    return map;
-}
-
-void UserVM::truncateNavPath(int count)
-{
-    if (count < 0 || count >= navPathCount())
-        return;
-    m_navPath.erase(m_navPath.begin() + count, m_navPath.end());
-    Q_EMIT navPathChanged();
+    return std::nullopt;
 }
 
 void UserVM::setCurrentUser(const std::optional<UserAccount> &value)
@@ -236,30 +202,6 @@ QString UserVM::signedInEmail() const
     return account && account->email ? *account->email : QString();
 }
 
-void UserVM::setName(const QString &value)
-{
-    m_name = value;
-    Q_EMIT nameChanged();
-}
-
-void UserVM::setEmail(const QString &value)
-{
-    m_email = value;
-    Q_EMIT emailChanged();
-}
-
-void UserVM::setPassword(const QString &value)
-{
-    m_password = value;
-    Q_EMIT passwordChanged();
-}
-
-void UserVM::setConfirmPassword(const QString &value)
-{
-    m_confirmPassword = value;
-    Q_EMIT confirmPasswordChanged();
-}
-
 void UserVM::setShowRecommendedApps(bool value)
 {
     m_showRecommendedApps = value;
@@ -278,24 +220,6 @@ void UserVM::setIsLoading(bool value)
     Q_EMIT isLoadingChanged();
 }
 
-void UserVM::setShowAlert(bool value)
-{
-    m_showAlert = value;
-    Q_EMIT showAlertChanged();
-}
-
-void UserVM::setAlertTitle(const QString &value)
-{
-    m_alertTitle = value;
-    Q_EMIT alertTitleChanged();
-}
-
-void UserVM::setAlertMessage(const QString &value)
-{
-    m_alertMessage = value;
-    Q_EMIT alertMessageChanged();
-}
-
 void UserVM::setConfettiTrigger(int value)
 {
     m_confettiTrigger = value;
@@ -304,9 +228,7 @@ void UserVM::setConfettiTrigger(int value)
 
 void UserVM::raiseAlert(const QString &title, const QString &message)
 {
-    setAlertTitle(title);
-    setAlertMessage(message);
-    setShowAlert(true);
+    m_alert->raise(title, message);
 }
 
 bool UserVM::isSignedInAs(const QString &uid) const
@@ -340,6 +262,11 @@ void UserVM::fetchCurrentUser(bool createUserIfMissing, bool logLogin)
             const bool create = !error && std::exchange(*createOnFirstAnswer, false);
             self->handleUserAccountAnswer(snapshot, error, account, create, logLogin);
         });
+}
+
+void UserVM::stopAccountListener()
+{
+    removeUserAccountListener();
 }
 
 void UserVM::removeUserAccountListener()
@@ -377,7 +304,7 @@ void UserVM::handleUserAccountAnswer(const std::optional<cloud::DocumentSnapshot
         console(QStringLiteral("Fetch Current User - Success"));
         // Created only when the database confirmed the document absent.
         if (snapshot && createUserIfMissing && account.email)
-            storeUserInformation(AccountForms::trimmed(m_name), *account.email, true, true);
+            storeUserInformation(AccountForms::trimmed(m_formFields->name()), *account.email, true, true);
     }
     if (!m_hasLoadedCurrentUser)
         setHasLoadedCurrentUser(true);
@@ -482,8 +409,10 @@ void UserVM::sendUserSignUpLog(const std::optional<QString> &name, const std::op
                 return;
             }
             if (reply.dataObject()) {
-                console(QStringLiteral("[UserVM] - User SignUp Log - Success - name: ") + nameValue
-                        + QStringLiteral(", email: ") + emailValue + QStringLiteral(", phone: ") + phoneValue);
+                Logging::personal(lcAuth(),
+                                  QStringLiteral("[UserVM] - User SignUp Log - Success - name: ") + nameValue
+                                      + QStringLiteral(", email: ") + emailValue + QStringLiteral(", phone: ") + phoneValue,
+                                  QStringLiteral("[UserVM] - User SignUp Log - Success"));
                 completion(std::nullopt);
                 return;
             }
@@ -494,97 +423,64 @@ void UserVM::sendUserSignUpLog(const std::optional<QString> &name, const std::op
 
 // -------------------------------------------------------------------- e-mail and password
 
-bool UserVM::validateSignUpForm()
+cloud::AuthResultCallback UserVM::signInCompletion(SignInEnd end)
 {
-    const auto failure = AccountForms::check(AccountForms::Form::signUp, {m_name, m_email, m_password, m_confirmPassword});
-    if (failure)
-        raiseAlert(failure->title, failure->message);
-    return !failure;
-}
-
-bool UserVM::validateLoginForm()
-{
-    const auto failure = AccountForms::check(AccountForms::Form::login, {m_name, m_email, m_password, m_confirmPassword});
-    if (failure)
-        raiseAlert(failure->title, failure->message);
-    return !failure;
-}
-
-bool UserVM::validateResetPasswordForm()
-{
-    const auto failure =
-        AccountForms::check(AccountForms::Form::resetPassword, {m_name, m_email, m_password, m_confirmPassword});
-    if (failure)
-        raiseAlert(failure->title, failure->message);
-    return !failure;
-}
-
-void UserVM::createNewUser()
-{
-    if (!validateSignUpForm()) {
-        console(QStringLiteral("Create New User - Failed: Front-end Validation Failed"));
-        return;
-    }
-    setLoading(true);
-    setUserAccountProvider(UserAccountProviderType::emailAndPassword);
-
-    // The checked (trimmed) address goes to the service and into the document alike.
-    const QString name = AccountForms::trimmed(m_name);
-    const QString email = AccountForms::trimmed(m_email);
     QPointer<UserVM> self(this);
-    auth()->createUser(email, m_password, [self, name, email](const std::optional<cloud::AuthDataResult> &result,
-                                                              const std::optional<cloud::Error> &error) {
+    return [self, end = std::move(end)](const std::optional<cloud::AuthDataResult> &result,
+                                        const std::optional<cloud::Error> &error) {
         if (!self)
             return;
         if (error || !result) {
             const cloud::Error e = error.value_or(cloud::Error{});
-            console(QStringLiteral("Create New User - Failed: ") + e.description());
-            self->setIsLoading(false);
+            console(end.label + QStringLiteral(" - Failed: ") + (end.failureLocalized ? e.localizedDescription : e.description()));
+            if (end.loadingOffAtOnce)
+                self->setIsLoading(false);
+            else
+                self->setLoading(false);
             self->raiseAlert(QStringLiteral("Error"), e.localizedDescription);
             return;
         }
-        console(QStringLiteral("Create New User - Success: ") + result->user.uid);
-        self->storeUserInformation(name, email, false, false);
-        self->fetchCurrentUser(false, true);
+        console(end.label + QStringLiteral(" - Success: ") + result->user.uid);
         self->setLoading(false);
-    });
+        if (end.beforeFetch)
+            end.beforeFetch(self);
+        self->fetchCurrentUser(end.createUserIfMissing, true);
+    };
 }
 
-void UserVM::login()
+void UserVM::createNewUser(const QString &name, const QString &email, const QString &password)
 {
-    if (!validateLoginForm()) {
-        console(QStringLiteral("User Login - Failed: Front-end Validation Failed"));
-        return;
-    }
+    setLoading(true);
+    setUserAccountProvider(UserAccountProviderType::emailAndPassword);
+
+    // The checked (trimmed) address goes to the service and into the document alike.
+    const QString trimmedName = AccountForms::trimmed(name);
+    const QString trimmedEmail = AccountForms::trimmed(email);
+    SignInEnd end;
+    end.label = QStringLiteral("Create New User");
+    end.loadingOffAtOnce = true;
+    end.createUserIfMissing = false;
+    end.beforeFetch = [trimmedName, trimmedEmail](UserVM *self) {
+        self->storeUserInformation(trimmedName, trimmedEmail, false, false);
+    };
+    auth()->createUser(trimmedEmail, password, signInCompletion(std::move(end)));
+}
+
+void UserVM::login(const QString &email, const QString &password)
+{
     setLoading(true);
     // A document missing since a failed first write is created with this provider.
     setUserAccountProvider(UserAccountProviderType::emailAndPassword);
-
-    QPointer<UserVM> self(this);
-    auth()->signIn(AccountForms::trimmed(m_email), m_password,
-                   [self](const std::optional<cloud::AuthDataResult> &result, const std::optional<cloud::Error> &error) {
-                       if (!self)
-                           return;
-                       if (error || !result) {
-                           const cloud::Error e = error.value_or(cloud::Error{});
-                           console(QStringLiteral("User Login - Failed: ") + e.description());
-                           self->setLoading(false);
-                           self->raiseAlert(QStringLiteral("Error"), e.localizedDescription);
-                           return;
-                       }
-                       console(QStringLiteral("User Login - Success: ") + result->user.uid);
-                       self->fetchCurrentUser(true, true);
-                       self->setLoading(false);
-                   });
+    SignInEnd end;
+    end.label = QStringLiteral("User Login");
+    auth()->signIn(AccountForms::trimmed(email), password, signInCompletion(std::move(end)));
 }
 
-void UserVM::resetPassword(std::function<void(bool)> completion)
+void UserVM::resetPassword(const QString &email, std::function<void(bool)> completion)
 {
-    if (!validateResetPasswordForm())
-        return;
     setLoading(true);
     QPointer<UserVM> self(this);
-    auth()->sendPasswordReset(AccountForms::trimmed(m_email),
+    auth()->sendPasswordReset(AccountForms::trimmed(email),
                               [self, completion = std::move(completion)](const std::optional<cloud::Error> &error) {
                                   if (!self)
                                       return;
@@ -593,30 +489,20 @@ void UserVM::resetPassword(std::function<void(bool)> completion)
                                               + error->localizedDescription);
                                       self->setLoading(false);
                                       self->raiseAlert(QStringLiteral("Error"), error->localizedDescription);
-                                      completion(false);
+                                      if (completion)
+                                          completion(false);
                                       return;
                                   }
                                   console(QStringLiteral("Reset Password - Send Request - Success"));
                                   self->setLoading(false);
-                                  completion(true);
+                                  if (completion)
+                                      completion(true);
                               });
-}
-
-void UserVM::resetPassword()
-{
-    QPointer<UserVM> self(this);
-    resetPassword([self](bool sent) {
-        if (self)
-            Q_EMIT self->passwordResetFinished(sent);
-    });
 }
 
 void UserVM::clearFormFields()
 {
-    setName(QString());
-    setEmail(QString());
-    setPassword(QString());
-    setConfirmPassword(QString());
+    m_formFields->clear();
 }
 
 // ------------------------------------------------------------ Sign in with Apple, Google
@@ -708,24 +594,12 @@ void UserVM::handleAppleAuthorization(const SignInProviderResult &result)
         return;
     }
     if (result.profileName && !result.profileName->isEmpty())
-        setName(*result.profileName);
+        m_formFields->setName(*result.profileName);
 
-    QPointer<UserVM> self(this);
-    auth()->signIn(cloud::AuthCredential::apple(*token, *nonce, result.profileName),
-                   [self](const std::optional<cloud::AuthDataResult> &answer, const std::optional<cloud::Error> &error) {
-                       if (!self)
-                           return;
-                       if (error || !answer) {
-                           const cloud::Error e = error.value_or(cloud::Error{});
-                           console(QStringLiteral("User Login - Apple Login - Failed: ") + e.localizedDescription);
-                           self->setLoading(false);
-                           self->raiseAlert(QStringLiteral("Error"), e.localizedDescription);
-                           return;
-                       }
-                       console(QStringLiteral("User Login - Apple Login - Success: ") + answer->user.uid);
-                       self->setLoading(false);
-                       self->fetchCurrentUser(true, true);
-                   });
+    SignInEnd end;
+    end.label = QStringLiteral("User Login - Apple Login");
+    end.failureLocalized = true;
+    auth()->signIn(cloud::AuthCredential::apple(*token, *nonce, result.profileName), signInCompletion(std::move(end)));
 }
 
 void UserVM::handleAppleAuthorizationError(const cloud::Error &error)
@@ -775,24 +649,12 @@ void UserVM::handleGoogleAnswer(const SignInProviderResult &result)
         return;
     }
     if (result.profileName)
-        setName(*result.profileName);
+        m_formFields->setName(*result.profileName);
 
-    QPointer<UserVM> self(this);
-    auth()->signIn(cloud::AuthCredential::google(*idToken, result.accessToken.value_or(QString())),
-                   [self](const std::optional<cloud::AuthDataResult> &answer, const std::optional<cloud::Error> &error) {
-                       if (!self)
-                           return;
-                       if (error || !answer) {
-                           const cloud::Error e = error.value_or(cloud::Error{});
-                           console(QStringLiteral("User Login - Google Login - Failed: ") + e.localizedDescription);
-                           self->setLoading(false);
-                           self->raiseAlert(QStringLiteral("Error"), e.localizedDescription);
-                           return;
-                       }
-                       console(QStringLiteral("User Login - Google Login - Success: ") + answer->user.uid);
-                       self->setLoading(false);
-                       self->fetchCurrentUser(true, true);
-                   });
+    SignInEnd end;
+    end.label = QStringLiteral("User Login - Google Login");
+    end.failureLocalized = true;
+    auth()->signIn(cloud::AuthCredential::google(*idToken, result.accessToken.value_or(QString())), signInCompletion(std::move(end)));
 }
 
 // ------------------------------------------------------- verification, e-mail sync, sign-out
@@ -843,7 +705,8 @@ void UserVM::reloadUser(std::function<void(bool)> completion)
         if (!error) {
             const std::optional<cloud::User> reloaded = auth()->currentUser();
             const QString email = reloaded && reloaded->email ? *reloaded->email : QStringLiteral("Unknown email");
-            console(QStringLiteral("Reload User - Success: ") + email);
+            Logging::personal(lcAuth(), QStringLiteral("Reload User - Success: ") + email,
+                              QStringLiteral("Reload User - Success"));
             completion(true);
         } else if (isTokenExpired(*error)) {
             console(QStringLiteral("Reload User - Failed - Auth Error: ") + error->localizedDescription);
@@ -889,10 +752,13 @@ void UserVM::checkAndUpdateUserInfoEmailAddress()
         return;
     const QString address = *account->email;
     if (m_currentUser->email && *m_currentUser->email == address) {
-        console(QStringLiteral("checkAndUpdateUserInfoEmailAddress - email address is same: Email ") + address);
+        Logging::personal(lcAuth(), QStringLiteral("checkAndUpdateUserInfoEmailAddress - email address is same: Email ") + address,
+                          QStringLiteral("checkAndUpdateUserInfoEmailAddress - email address is same"));
         return;
     }
-    console(QStringLiteral("checkAndUpdateUserInfoEmailAddress - email address is different - New Email: ") + address);
+    Logging::personal(lcAuth(),
+                      QStringLiteral("checkAndUpdateUserInfoEmailAddress - email address is different - New Email: ") + address,
+                      QStringLiteral("checkAndUpdateUserInfoEmailAddress - email address is different"));
     const QString uid = account->uid;
     QTimer::singleShot(delayMs, this, [this, uid, address] {
         // Only into the document of the account that was checked.
@@ -917,8 +783,12 @@ void UserVM::saveUserProfileEmail(const QString &email)
 void UserVM::sendEmailVerification(std::function<void(bool)> completion)
 {
     const std::optional<cloud::User> account = auth()->currentUser();
-    if (!account)
+    if (!account) {
+        console(QStringLiteral("Send Email Verification - Failed: Nobody is signed in"));
+        if (completion)
+            completion(false);
         return;
+    }
     setLoading(true);
     QPointer<UserVM> self(this);
     auth()->sendEmailVerification(*account, [self, completion = std::move(completion)](const std::optional<cloud::Error> &error) {
@@ -928,14 +798,16 @@ void UserVM::sendEmailVerification(std::function<void(bool)> completion)
             console(QStringLiteral("Send Email Verification - Failed: ") + error->localizedDescription);
             self->setLoading(false);
             self->raiseAlert(QStringLiteral("Error"), error->localizedDescription);
-            completion(false);
+            if (completion)
+                completion(false);
             return;
         }
         console(QStringLiteral("Send Email Verification - Success"));
         self->setLoading(false);
         self->raiseAlert(QStringLiteral("Verification email sent successfully!"),
                          QStringLiteral("Please check your emails and click on the verification link in the email we've sent."));
-        completion(true);
+        if (completion)
+            completion(true);
     });
 }
 
@@ -976,7 +848,6 @@ void UserVM::removeStoredUserDetails()
     setCurrentUser(std::nullopt);
     setSelectedChildAccountId(QString());
     setIsAccountVerified(false);
-    setSelectedTab(TabBarTab::storyLibrary);
-    setNavPath({});
+    m_navigation->reset();
     console(QStringLiteral("Removed stored user details"));
 }

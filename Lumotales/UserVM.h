@@ -1,9 +1,12 @@
 #pragma once
 
+#include "Auth/AccountFormFields.h"
 #include "Models/Enums.h"
 #include "Models/NavPath.h"
 #include "Models/Records.h"
 #include "Models/StoryLanguage.h"
+#include "Services/AlertState.h"
+#include "Shell/HomeNavigation.h"
 #include "platform/SignInProviders.h"
 #include "platform/cloud/Auth.h"
 #include "platform/cloud/Firestore.h"
@@ -20,22 +23,27 @@
 class QWindow;
 
 // The app-wide user model: the signed-in account and its document users/<uid>, the
-// sign-in, sign-up, verification and sign-out operations, the sign-in form fields with
-// their alert and loading state, three stored settings, and the app-wide navigation and
-// presentation state. One instance, owned by the app for the life of the process.
+// sign-in, sign-up, verification and sign-out operations with their alert and loading state,
+// and the app-wide presentation state. One instance, owned by the app for the life of the
+// process.
+//
+// Its pieces:
+// - navigation(): the home screen's selected tab and navigation path (HomeNavigation); the
+//   C++ members selectedTab(), setSelectedTab(), navPath(), setNavPath() and appendNavPath()
+//   reach it too;
+// - formFields(): the texts typed into the sign-in screens (AccountFormFields), which the
+//   per-screen form objects (SignInForm, SignUpForm, ResetPasswordState) show and check;
+// - alert(): the alert of the sign-in screens and of the verification screen.
+// Stored settings belong to the settings layer (UserDefaults, QML's singleton UserDefaults);
+// selectedChildAccountId() below only reads through it for C++ callers.
 class UserVM : public QObject
 {
     Q_OBJECT
 
-    // Stored settings.
-    Q_PROPERTY(QString selectedChildAccountId READ selectedChildAccountId WRITE setSelectedChildAccountId NOTIFY selectedChildAccountIdChanged)
-    Q_PROPERTY(bool isOnboardingCompleted READ isOnboardingCompleted WRITE setIsOnboardingCompleted NOTIFY isOnboardingCompletedChanged)
-    Q_PROPERTY(bool showWhatsNewScreen READ showWhatsNewScreen WRITE setShowWhatsNewScreen NOTIFY showWhatsNewScreenChanged)
+    Q_PROPERTY(HomeNavigation *navigation READ navigation CONSTANT)
+    Q_PROPERTY(AccountFormFields *formFields READ formFields CONSTANT)
+    Q_PROPERTY(AlertState *alert READ alert CONSTANT)
 
-    Q_PROPERTY(Enums::TabBarTab selectedTab READ selectedTab WRITE setSelectedTab NOTIFY selectedTabChanged)
-    // The navigation path as a list of element descriptions (see navPathElement).
-    Q_PROPERTY(QVariantList navPath READ navPathElements NOTIFY navPathChanged)
-    Q_PROPERTY(int navPathCount READ navPathCount NOTIFY navPathChanged)
     // The account document as a map of its stored fields plus "id"; empty without one.
     Q_PROPERTY(QVariantMap currentUser READ currentUserMap NOTIFY currentUserChanged)
     Q_PROPERTY(bool hasCurrentUser READ hasCurrentUser NOTIFY currentUserChanged)
@@ -47,18 +55,9 @@ class UserVM : public QObject
     // an account or an address.
     Q_PROPERTY(QString signedInEmail READ signedInEmail NOTIFY signedInEmailChanged)
 
-    // Form fields.
-    Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
-    Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY emailChanged)
-    Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
-    Q_PROPERTY(QString confirmPassword READ confirmPassword WRITE setConfirmPassword NOTIFY confirmPasswordChanged)
-
     Q_PROPERTY(bool showRecommendedApps READ showRecommendedApps WRITE setShowRecommendedApps NOTIFY showRecommendedAppsChanged)
     Q_PROPERTY(bool hasLoadedCurrentUser READ hasLoadedCurrentUser WRITE setHasLoadedCurrentUser NOTIFY hasLoadedCurrentUserChanged)
     Q_PROPERTY(bool isLoading READ isLoading WRITE setIsLoading NOTIFY isLoadingChanged)
-    Q_PROPERTY(bool showAlert READ showAlert WRITE setShowAlert NOTIFY showAlertChanged)
-    Q_PROPERTY(QString alertTitle READ alertTitle WRITE setAlertTitle NOTIFY alertTitleChanged)
-    Q_PROPERTY(QString alertMessage READ alertMessage WRITE setAlertMessage NOTIFY alertMessageChanged)
     Q_PROPERTY(QUrl userSignUpLogURL READ userSignUpLogURL CONSTANT)
     Q_PROPERTY(int confettiTrigger READ confettiTrigger WRITE setConfettiTrigger NOTIFY confettiTriggerChanged)
 
@@ -72,27 +71,24 @@ public:
     static UserVM *shared();
     static void setShared(UserVM *instance);
 
-    // --- properties
-    QString selectedChildAccountId() const;
-    void setSelectedChildAccountId(const QString &value);
-    bool isOnboardingCompleted() const;
-    void setIsOnboardingCompleted(bool value);
-    bool showWhatsNewScreen() const;
-    void setShowWhatsNewScreen(bool value);
+    // --- pieces
+    HomeNavigation *navigation() const { return m_navigation; }
+    AccountFormFields *formFields() const { return m_formFields; }
+    AlertState *alert() const { return m_alert; }
 
-    TabBarTab selectedTab() const { return m_selectedTab; }
+    // --- navigation (through navigation())
+    TabBarTab selectedTab() const;
     void setSelectedTab(TabBarTab value);
-
-    const QList<NavPath> &navPath() const { return m_navPath; }
+    const QList<NavPath> &navPath() const;
     void setNavPath(const QList<NavPath> &value);
     void appendNavPath(const NavPath &element);
-    int navPathCount() const { return int(m_navPath.size()); }
-    QVariantList navPathElements() const;
-    // {"kind": "story"|"category", and for a story "story" (its fields), "cameFrom"; for a
-    // category "category" (its fields)}; empty outside the path.
-    Q_INVOKABLE QVariantMap navPathElement(int index) const;
-    // Drops the elements from `count` on (the stack's back navigation).
-    Q_INVOKABLE void truncateNavPath(int count);
+
+    // --- the selected child, read and written through the settings layer (UserDefaults,
+    // key "selectedChildAccountId"; its change signal is UserDefaults::selectedChildAccountIdChanged)
+    QString selectedChildAccountId() const;
+    void setSelectedChildAccountId(const QString &value);
+    // The child of the signed-in account's document with this id; none without one.
+    std::optional<ChildAccount> childAccount(const QString &childId) const;
 
     const std::optional<UserAccount> &currentUser() const { return m_currentUser; }
     void setCurrentUser(const std::optional<UserAccount> &value);
@@ -113,33 +109,21 @@ public:
     // Raw nonce of the running Sign in with Apple request; never shown or logged.
     const std::optional<QString> &currentNonce() const { return m_currentNonce; }
 
-    QString name() const { return m_name; }
-    void setName(const QString &value);
-    QString email() const { return m_email; }
-    void setEmail(const QString &value);
-    QString password() const { return m_password; }
-    void setPassword(const QString &value);
-    QString confirmPassword() const { return m_confirmPassword; }
-    void setConfirmPassword(const QString &value);
-
     bool showRecommendedApps() const { return m_showRecommendedApps; }
     void setShowRecommendedApps(bool value);
     bool hasLoadedCurrentUser() const { return m_hasLoadedCurrentUser; }
     void setHasLoadedCurrentUser(bool value);
     bool isLoading() const { return m_isLoading; }
     void setIsLoading(bool value);
-    bool showAlert() const { return m_showAlert; }
-    void setShowAlert(bool value);
-    QString alertTitle() const { return m_alertTitle; }
-    void setAlertTitle(const QString &value);
-    QString alertMessage() const { return m_alertMessage; }
-    void setAlertMessage(const QString &value);
     QUrl userSignUpLogURL() const { return m_userSignUpLogURL; }
     int confettiTrigger() const { return m_confettiTrigger; }
     void setConfettiTrigger(int value);
 
     // Registration of the listener on users/<uid>, if one runs.
     const cloud::ListenerHandle &userAccountListener() const { return m_userAccountListener; }
+    // Stops the listener on users/<uid> and drops its late answers (account deletion runs
+    // this before it deletes the document; sign-out too); fetchCurrentUser starts it again.
+    void stopAccountListener();
 
     // --- the account document
     void fetchCurrentUser(bool createUserIfMissing, bool logLogin);
@@ -151,15 +135,17 @@ public:
     void sendUserSignUpLog(const std::optional<QString> &name, const std::optional<QString> &email,
                            const std::optional<QString> &phone, SignUpLogCompletion completion);
 
-    // --- e-mail and password
-    Q_INVOKABLE bool validateSignUpForm();
-    Q_INVOKABLE bool validateLoginForm();
-    Q_INVOKABLE bool validateResetPasswordForm();
-    Q_INVOKABLE void createNewUser();
-    Q_INVOKABLE void login();
-    void resetPassword(std::function<void(bool)> completion);
-    // Reports through passwordResetFinished.
-    Q_INVOKABLE void resetPassword();
+    // --- e-mail and password; the forms (SignUpForm, SignInForm, ResetPasswordState) check
+    // their fields before calling these
+    // Creates an account for the trimmed address and signs it in; its document gets the
+    // trimmed name and address.
+    void createNewUser(const QString &name, const QString &email, const QString &password);
+    // Signs in with the trimmed address.
+    void login(const QString &email, const QString &password);
+    // Mails a password-reset link to the trimmed address; the completion is called once: true
+    // when the mail was sent, false when it was refused (the refusal raises the alert).
+    void resetPassword(const QString &email, std::function<void(bool)> completion);
+    // Empties the sign-in form fields.
     Q_INVOKABLE void clearFormFields();
 
     // --- Sign in with Apple, Google Sign-In
@@ -177,15 +163,14 @@ public:
     void checkAccountVerification();
     void checkAndUpdateUserInfoEmailAddress();
     void saveUserProfileEmail(const QString &email);
+    // Called once: false at once (nothing sent, no alert) with nobody signed in.
     void sendEmailVerification(std::function<void(bool)> completion);
     Q_INVOKABLE void sendEmailVerification();
     Q_INVOKABLE void signOut();
     void removeStoredUserDetails();
 
 Q_SIGNALS:
-    void selectedChildAccountIdChanged();
-    void isOnboardingCompletedChanged();
-    void showWhatsNewScreenChanged();
+    // Forwarded from navigation().
     void selectedTabChanged();
     void navPathChanged();
     void currentUserChanged();
@@ -193,19 +178,11 @@ Q_SIGNALS:
     void isAccountVerifiedChanged();
     void isVerifyingAccountChanged();
     void signedInEmailChanged();
-    void nameChanged();
-    void emailChanged();
-    void passwordChanged();
-    void confirmPasswordChanged();
     void showRecommendedAppsChanged();
     void hasLoadedCurrentUserChanged();
     void isLoadingChanged();
-    void showAlertChanged();
-    void alertTitleChanged();
-    void alertMessageChanged();
     void confettiTriggerChanged();
 
-    void passwordResetFinished(bool sent);
     void storyLanguageUpdated(bool success);
 
 private:
@@ -215,6 +192,19 @@ private:
     void removeUserAccountListener();
     bool isSignedInAs(const QString &uid) const;
     void raiseAlert(const QString &title, const QString &message);
+
+    // How a sign-in (account creation, e-mail, Apple or Google) ends.
+    struct SignInEnd
+    {
+        QString label;                     // "Create New User", "User Login", "User Login - Apple Login", ...
+        bool failureLocalized = false;     // the failure line shows the localized description
+        bool loadingOffAtOnce = false;     // a refusal clears isLoading without the hop
+        bool createUserIfMissing = true;   // passed to fetchCurrentUser, with logLogin true
+        std::function<void(UserVM *self)> beforeFetch; // account creation writes the document first
+    };
+    // The one completion of every sign-in: the console line, loading off, the alert on a
+    // refusal; on success the account listener (after `beforeFetch`).
+    cloud::AuthResultCallback signInCompletion(SignInEnd end);
     void handleAppleAuthorization(const SignInProviderResult &result);
     void handleAppleAuthorizationError(const cloud::Error &error);
     void handleGoogleAnswer(const SignInProviderResult &result);
@@ -222,23 +212,17 @@ private:
     // visible one; none when the app shows no window.
     static QWindow *presentationWindow();
 
-    TabBarTab m_selectedTab = TabBarTab::storyLibrary;
-    QList<NavPath> m_navPath;
+    HomeNavigation *m_navigation;
+    AccountFormFields *m_formFields;
+    AlertState *m_alert;
     std::optional<UserAccount> m_currentUser;
     std::optional<UserAccountProviderType> m_userAccountProvider;
     bool m_isAccountVerified = false;
     bool m_isVerifyingAccount = false;
     std::optional<QString> m_currentNonce;
-    QString m_name;
-    QString m_email;
-    QString m_password;
-    QString m_confirmPassword;
     bool m_showRecommendedApps = false;
     bool m_hasLoadedCurrentUser = false;
     bool m_isLoading = false;
-    bool m_showAlert = false;
-    QString m_alertTitle;
-    QString m_alertMessage;
     QUrl m_userSignUpLogURL;
     int m_confettiTrigger = 0;
     cloud::ListenerHandle m_userAccountListener;

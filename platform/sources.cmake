@@ -1,11 +1,16 @@
 # Our layers in place of the platform's clients; part of lumotales_core.
 set(_platform ${CMAKE_CURRENT_LIST_DIR})
 target_sources(lumotales_core PRIVATE
+    ${_platform}/AccountRules.h ${_platform}/AccountRules.cpp
     ${_platform}/AppPaths.h ${_platform}/AppPaths.cpp
+    ${_platform}/BackgroundTasks.h ${_platform}/BackgroundTasks.cpp
     ${_platform}/PathMonitor.h ${_platform}/PathMonitor.cpp
     ${_platform}/UserDefaults.h ${_platform}/UserDefaults.cpp
     ${_platform}/Haptics.h ${_platform}/Haptics.cpp
     ${_platform}/MusicTrack.h ${_platform}/MusicTrack.cpp
+    ${_platform}/audio/AudioSession.h ${_platform}/audio/AudioSession.cpp
+    ${_platform}/audio/QtStreamingPlayer.h ${_platform}/audio/QtStreamingPlayer.cpp
+    ${_platform}/audio/StreamingPlayer.h ${_platform}/audio/StreamingPlayer.cpp
     ${_platform}/SharePlatform.h ${_platform}/SharePlatform.cpp
     ${_platform}/cloud/Analytics.h
     ${_platform}/cloud/Auth.h

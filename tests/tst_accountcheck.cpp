@@ -1,9 +1,14 @@
 #include "UserVM.h"
 
+#include "Auth/SignInForms.h"
+
 #include "platform/AppPaths.h"
 #include "support/AccountWorld.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
+
+#include "Services/Logging.h"
 
 class TestAccountCheck : public QObject
 {
@@ -16,9 +21,35 @@ private Q_SLOTS:
     {
         AppPaths::setDataDir(m_dataDir.path());
         g_previous = qInstallMessageHandler(captureLines);
+        // The lines that name a person (an e-mail address, a name) appear at debug level only.
+        QLoggingCategory::setFilterRules(QStringLiteral("lumotales.*.debug=true"));
     }
 
     // ------------------------------------------------------------------ account check
+
+    // By default the app's categories write no debug lines, and the lines of the check leave
+    // the address out (issue 10, item 6).
+    void addressesOnlyAtDebugLevel()
+    {
+        QLoggingCategory::setFilterRules(QString());
+        const auto restore = qScopeGuard([] { QLoggingCategory::setFilterRules(QStringLiteral("lumotales.*.debug=true")); });
+        QVERIFY(!lcAuth().isDebugEnabled());
+        QVERIFY(lcAuth().isInfoEnabled());
+        QVERIFY(!lcData().isDebugEnabled());
+
+        World w(true);
+        w.signIn(emailUser(QStringLiteral("u1"), QStringLiteral("new@example.com"), true));
+        QVERIFY(w.write(QStringLiteral("users/u1"), accountDocument(QStringLiteral("u1"), QStringLiteral("old@example.com"), 1)));
+        UserVM vm;
+        QTRY_VERIFY(vm.currentUser());
+        vm.checkAccountVerificationAndEmailChanges();
+        QTRY_VERIFY(vm.isAccountVerified());
+        vm.checkAccountVerificationAndEmailChanges();
+        QTRY_VERIFY(w.hasLine(QStringLiteral("checkAndUpdateUserInfoEmailAddress - email address is different")));
+        QVERIFY(w.hasLine(QStringLiteral("Reload User - Success")));
+        for (const QString &line : std::as_const(w.lines))
+            QVERIFY2(!line.contains(u'@'), qPrintable(line));
+    }
 
     void socialAccountCountsAsVerified()
     {
@@ -137,28 +168,30 @@ private Q_SLOTS:
     {
         World w(true);
         UserVM vm;
-        bool called = false;
-        vm.sendEmailVerification([&](bool) { called = true; });
+        // Nobody signed in: refused at once, with one answer (issue 10, item 6).
+        QList<bool> answers;
+        vm.sendEmailVerification([&](bool ok) { answers.append(ok); });
         QTest::qWait(20);
-        QVERIFY(!called);
+        QCOMPARE(answers, QList<bool>{false});
         QVERIFY(!vm.isLoading());
+        QVERIFY(!vm.alert()->isShown());
 
         w.signIn(emailUser(QStringLiteral("u1"), QStringLiteral("ann@example.com")));
         std::optional<bool> sent;
         vm.sendEmailVerification([&](bool ok) { sent = ok; });
         QTRY_VERIFY(sent.has_value());
         QVERIFY(*sent);
-        QCOMPARE(vm.alertTitle(), QStringLiteral("Verification email sent successfully!"));
-        QCOMPARE(vm.alertMessage(),
+        QCOMPARE(vm.alert()->title(), QStringLiteral("Verification email sent successfully!"));
+        QCOMPARE(vm.alert()->message(),
                  QStringLiteral("Please check your emails and click on the verification link in the email we've sent."));
-        QVERIFY(vm.showAlert());
+        QVERIFY(vm.alert()->isShown());
 
         w.scripted->setNextError(ScriptedAuth::Operation::sendEmailVerification, SessionScriptedAuth::error(cloud::AuthErrorCode::TooManyRequests, QStringLiteral("Too many requests.")));
         sent.reset();
         vm.sendEmailVerification([&](bool ok) { sent = ok; });
         QTRY_VERIFY(sent.has_value());
         QVERIFY(!*sent);
-        QCOMPARE(vm.alertTitle(), QStringLiteral("Error"));
+        QCOMPARE(vm.alert()->title(), QStringLiteral("Error"));
         QVERIFY(w.hasLine(QStringLiteral("Send Email Verification - Failed: Too many requests.")));
         QTRY_VERIFY(!vm.isLoading());
     }
@@ -180,22 +213,22 @@ private Q_SLOTS:
         vm.appendNavPath(NavPath::category(Category::create()));
         vm.setSelectedChildAccountId(QStringLiteral("C-1"));
         vm.setSelectedTab(TabBarTab::profile);
-        vm.setEmail(QStringLiteral("ann@example.com"));
-        vm.setPassword(QStringLiteral("secret1"));
-        QCOMPARE(vm.navPathCount(), 2);
-        QCOMPARE(vm.navPathElement(0).value(QStringLiteral("kind")).toString(), QStringLiteral("story"));
+        vm.formFields()->setEmail(QStringLiteral("ann@example.com"));
+        vm.formFields()->setPassword(QStringLiteral("secret1"));
+        QCOMPARE(vm.navigation()->navPathCount(), 2);
+        QCOMPARE(vm.navigation()->navPathElement(0).value(QStringLiteral("kind")).toString(), QStringLiteral("story"));
 
         vm.signOut();
         QTRY_VERIFY_WITH_TIMEOUT(!w.auth->currentUser(), 3000);
         QVERIFY(!vm.currentUser());
-        QCOMPARE(vm.navPathCount(), 0);
+        QCOMPARE(vm.navigation()->navPathCount(), 0);
         QVERIFY(!vm.userAccountListener());
         QCOMPARE(vm.selectedChildAccountId(), QString());
         QCOMPARE(UserDefaults::shared()->selectedChildAccountId(), QString());
         QCOMPARE(vm.selectedTab(), TabBarTab::storyLibrary);
         QVERIFY(!vm.isAccountVerified());
-        QCOMPARE(vm.email(), QString());
-        QCOMPARE(vm.password(), QString());
+        QCOMPARE(vm.formFields()->email(), QString());
+        QCOMPARE(vm.formFields()->password(), QString());
         QVERIFY(vm.hasLoadedCurrentUser());
 
         // A late change of the old document reaches nobody.
@@ -206,12 +239,12 @@ private Q_SLOTS:
         // The next account sees only its own document.
         QVERIFY(w.write(QStringLiteral("users/u2"), accountDocument(QStringLiteral("u2"), QStringLiteral("bob@example.com"), 1)));
         w.scripted->setNextResult(ScriptedAuth::Operation::signIn, {emailUser(QStringLiteral("u2"), QStringLiteral("bob@example.com")), false});
-        vm.setEmail(QStringLiteral("bob@example.com"));
-        vm.setPassword(QStringLiteral("secret2"));
-        vm.login();
+        vm.formFields()->setEmail(QStringLiteral("bob@example.com"));
+        vm.formFields()->setPassword(QStringLiteral("secret2"));
+        SignInForm(&vm).submit();
         QTRY_VERIFY(vm.currentUser());
         QCOMPARE(vm.currentUser()->uid, std::optional<QString>(QStringLiteral("u2")));
-        QCOMPARE(vm.navPathCount(), 0);
+        QCOMPARE(vm.navigation()->navPathCount(), 0);
     }
 
     void refusedSignOutKeepsTheAccount()

@@ -1,4 +1,6 @@
 #include "Auth/AccountForms.h"
+#include "platform/AccountRules.h"
+#include "platform/cloud/embedded/EmbeddedAuth.h"
 
 #include <QTest>
 
@@ -124,6 +126,36 @@ private Q_SLOTS:
             QCOMPARE(failure->title, title);
             QCOMPARE(failure->message, message);
         }
+    }
+
+    // The forms and the embedded account service follow the same rules: the pattern and the
+    // password length in user-perceived characters (issue 10, item 6).
+    void theAccountServiceSharesTheRules_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("emailOk");
+        QTest::addColumn<bool>("passwordOk");
+        QTest::newRow("plain") << "ann@example.com" << "secret1" << true << true;
+        QTest::newRow("one-letter top level") << "ann@example.c" << "secret" << false << true;
+        QTest::newRow("no at") << "ann.example.com" << "12345" << false << false;
+        // Seven code points, five characters: the service counted code points before.
+        QTest::newRow("combining accents") << "a.b+c@x-y.org" << QStringLiteral("e\u0301e\u0301abc") << true << false;
+        QTest::newRow("six families") << "ann@example.com" << family.repeated(6) << true << true;
+        QTest::newRow("five families") << "ann@example.com" << family.repeated(5) << true << false;
+    }
+    void theAccountServiceSharesTheRules()
+    {
+        QFETCH(QString, email);
+        QFETCH(QString, password);
+        QFETCH(bool, emailOk);
+        QFETCH(bool, passwordOk);
+        QCOMPARE(cloud::embedded::EmbeddedAuth::isValidEmail(email), emailOk);
+        QCOMPARE(AccountForms::containsEmailAddress(email), emailOk);
+        QCOMPARE(cloud::embedded::EmbeddedAuth::isStrongEnough(password), passwordOk);
+        const auto failure = AccountForms::check(Form::login, {QString(), email, password, QString()});
+        QCOMPARE(!failure, emailOk && passwordOk);
+        QCOMPARE(AccountRules::isLongEnoughPassword(password), passwordOk);
     }
 };
 

@@ -4,7 +4,9 @@
 #include "Models/RecordCodec.h"
 #include "Models/Records.h"
 
+#include <QAbstractItemModelTester>
 #include <QQmlComponent>
+#include <QSortFilterProxyModel>
 #include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTest>
@@ -323,16 +325,44 @@ private Q_SLOTS:
         QVERIFY(!vm.myStoriesGroup());
     }
 
+    // An account without a valid id starts no listener: the running one stops, its document
+    // goes, and the completion hears false once (issue 10, item 6).
+    void myStoriesNeedAnAccountId_data()
+    {
+        QTest::addColumn<QString>("uid");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("a path") << QStringLiteral("U1/other");
+    }
     void myStoriesNeedAnAccountId()
     {
+        QFETCH(QString, uid);
+        QVERIFY(writeDocument(db(), QStringLiteral("myStories/U1"), groupDocument(Which::myStories, 2)));
         ContentVM vm;
+        Answers first;
+        vm.listenMyStories(QStringLiteral("U1"), first.completion());
+        QTRY_COMPARE(first.results, QList<bool>{true});
+        QCOMPARE(vm.myStoriesModel()->rowCount(), 2);
+        ConsoleCapture::clear();
+
         Answers answers;
         QSignalSpy loading(&vm, &ContentVM::isLoadingMyStoriesChanged);
-        vm.listenMyStories(QString(), answers.completion());
-        QCOMPARE(loading.count(), 0);
-        QCOMPARE(m_backend->firestore()->registrations(), 0);
-        QTest::qWait(50);
-        QVERIFY(answers.results.isEmpty());
+        vm.listenMyStories(uid, answers.completion());
+        QVERIFY(answers.results.isEmpty()); // never inside the call
+        QCOMPARE(m_backend->firestore()->registrations(), 1);
+        QCOMPARE(m_backend->firestore()->liveListeners(), 0);
+        QVERIFY(!vm.isLoadingMyStories());
+        QVERIFY(!vm.myStoriesGroup());
+        QCOMPARE(vm.myStoriesModel()->rowCount(), 0);
+        QTRY_COMPARE(answers.results, QList<bool>{false});
+        QCOMPARE(ConsoleCapture::lines(),
+                 QStringList{QStringLiteral("Fetch My Stories - Failed: The account has no valid id")});
+
+        // The old account's later changes reach nobody.
+        QVERIFY(writeDocument(db(), QStringLiteral("myStories/U1"), groupDocument(Which::myStories, 4)));
+        QTest::qWait(150);
+        QCOMPARE(first.results, QList<bool>{true});
+        QCOMPARE(answers.results, QList<bool>{false});
+        QCOMPARE(vm.myStoriesModel()->rowCount(), 0);
     }
 
     void qmlListsFollowTheDocuments()
@@ -344,17 +374,19 @@ private Q_SLOTS:
                               codec::encode(CategoryGroup::create(QList<Category>{category}))));
         ContentVM vm;
         QSignalSpy changed(&vm, &ContentVM::categoryGroupChanged);
-        QCOMPARE(vm.property("categories").toList(), QVariantList());
-        QVERIFY(vm.property("myStoriesGroup").isNull());
+        auto *categories = qobject_cast<QAbstractItemModel *>(vm.property("categories").value<QObject *>());
+        QVERIFY(categories);
+        QCOMPARE(categories->rowCount(), 0);
         vm.listenCategories(ContentVM::Completion());
         QTRY_COMPARE(changed.count(), 1);
-        const QVariantList categories = vm.property("categories").toList();
-        QCOMPARE(categories.size(), 1);
-        const QVariantMap first = categories.first().toMap();
-        QCOMPARE(first.value(QStringLiteral("id")).toString(), *category.id);
-        QCOMPARE(first.value(QStringLiteral("name")).toString(), QStringLiteral("Animals"));
-        QCOMPARE(first.value(QStringLiteral("order")).toLongLong(), 3);
-        QVERIFY(!first.contains(QStringLiteral("imageURL")));
+        QCOMPARE(categories->rowCount(), 1);
+        const QHash<int, QByteArray> roles = categories->roleNames();
+        const QModelIndex first = categories->index(0, 0);
+        QCOMPARE(first.data(roles.key("id")).toString(), *category.id);
+        QCOMPARE(first.data(roles.key("name")).toString(), QStringLiteral("Animals"));
+        QCOMPARE(first.data(roles.key("order")).toLongLong(), 3);
+        QVERIFY(!first.data(roles.key("imageURL")).isValid());
+        QCOMPARE(vm.categoriesModel()->get(0).value(QStringLiteral("name")).toString(), QStringLiteral("Animals"));
     }
 
     void screensReachTheModels()
@@ -369,11 +401,11 @@ private Q_SLOTS:
                           "import Lumotales\n"
                           "QtObject {\n"
                           "    property bool loading: ContentVM.isLoadingStories\n"
-                          "    property int count: ContentVM.publicStories.length\n"
-                          "    property string first: count > 0 ? ContentVM.publicStories[0].name : \"\"\n"
+                          "    property int count: ContentVM.publicStories.count\n"
+                          "    property string first: count > 0 ? ContentVM.publicStories.get(0).name : \"\"\n"
                           "    property var saver: MyStoriesVM {}\n"
-                          "    property bool happy: typeof saver.alertType === \"number\"\n"
-                          "                         && saver.alertType === Enums.PopupAlertType.happy\n"
+                          "    property bool happy: typeof saver.alert.type === \"number\"\n"
+                          "                         && saver.alert.type === Enums.PopupAlertType.happy\n"
                           "    Component.onCompleted: ContentVM.listenPublicStories()\n"
                           "}\n",
                           QUrl(QStringLiteral("inline.qml")));
@@ -386,6 +418,110 @@ private Q_SLOTS:
         QVERIFY(root->property("happy").toBool());
         root.reset();
         ContentVM::setShared(nullptr);
+    }
+
+    // Each model follows its listener's answers row by row and stays a valid item model
+    // through adds, changes and removals.
+    void modelsFollowTheListenersRowByRow_data() { listeners_data(); }
+    void modelsFollowTheListenersRowByRow()
+    {
+        QFETCH(Which, which);
+        const ListenerCase c = listenerCase(which);
+        ContentVM vm;
+        QAbstractItemModel *model = which == Which::categories      ? static_cast<QAbstractItemModel *>(vm.categoriesModel())
+                                    : which == Which::publicStories ? vm.publicStoriesModel()
+                                                                    : vm.myStoriesModel();
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+
+        Map document = groupDocument(which, 3);
+        QVERIFY(writeDocument(db(), c.path, document));
+        Answers answers;
+        start(vm, which, answers.completion());
+        QTRY_COMPARE(answers.results.size(), 1);
+        QCOMPARE(model->rowCount(), 3);
+        QCOMPARE(inserted.count(), 1);
+
+        // Change the second entry's name, append one, drop the first.
+        const QString listKey = which == Which::categories ? QStringLiteral("categories") : QStringLiteral("stories");
+        cloud::List entries = document.value(listKey).toList();
+        cloud::Map second = entries[1].toMap();
+        second.insert(QStringLiteral("name"), Value(QStringLiteral("Renamed")));
+        entries[1] = second;
+        cloud::Map extra = entries[2].toMap();
+        extra.insert(QStringLiteral("id"), Value(QStringLiteral("EXTRA")));
+        entries.append(extra);
+        entries.removeFirst();
+        document.insert(listKey, Value(entries));
+        QVERIFY(writeDocument(db(), c.path, document));
+        QTRY_COMPARE(answers.results.size(), 2);
+        QCOMPARE(model->rowCount(), 3);
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(inserted.count(), 2);
+        QCOMPARE(changed.count(), 1);
+        const QHash<int, QByteArray> roles = model->roleNames();
+        QCOMPARE(model->index(0, 0).data(roles.key("name")).toString(), QStringLiteral("Renamed"));
+        QCOMPARE(model->index(2, 0).data(roles.key("id")).toString(), QStringLiteral("EXTRA"));
+
+        // A document that goes empties the model, row by row too.
+        QVERIFY(writeDocument(db(), c.path, groupDocument(which, 0)));
+        QTRY_COMPARE(answers.results.size(), 3);
+        QCOMPARE(model->rowCount(), 0);
+        QCOMPARE(reset.count(), 0);
+    }
+
+    // A change of one story in a large My Stories document is a change of one row.
+    void oneChangedStoryIsOneChangedRow()
+    {
+        QList<Story> stories;
+        for (int i = 0; i < 3000; ++i) {
+            Story s = Story::create();
+            s.name = QStringLiteral("Story %1").arg(i);
+            s.order = i + 1;
+            s.childId = i % 2 ? QStringLiteral("C1") : QStringLiteral("C2");
+            stories.append(s);
+        }
+        StoryGroup group = StoryGroup::create(stories);
+        group.id = QStringLiteral("U1");
+        QVERIFY(writeDocument(db(), QStringLiteral("myStories/U1"), codec::encode(group)));
+        ContentVM vm;
+        Answers answers;
+        vm.listenMyStories(QStringLiteral("U1"), answers.completion());
+        QTRY_COMPARE(answers.results.size(), 1);
+        StoryListModel *model = vm.myStoriesModel();
+        QCOMPARE(model->rowCount(), 3000);
+
+        QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+        QSignalSpy layout(model, &QAbstractItemModel::layoutChanged);
+        QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy moved(model, &QAbstractItemModel::rowsMoved);
+        QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+        (*group.stories)[1234].audioURL = QStringLiteral("https://example.org/1234.mp3");
+        QVERIFY(writeDocument(db(), QStringLiteral("myStories/U1"), codec::encode(group)));
+        QTRY_COMPARE(answers.results.size(), 2);
+        QCOMPARE(changed.count(), 1);
+        const QModelIndex topLeft = changed.first().at(0).toModelIndex();
+        const QModelIndex bottomRight = changed.first().at(1).toModelIndex();
+        QCOMPARE(topLeft.row(), 1234);
+        QCOMPARE(bottomRight.row(), 1234);
+        QCOMPARE(changed.first().at(2).value<QList<int>>(), QList<int>{model->roleForField(QStringLiteral("audioURL"))});
+        QCOMPARE(reset.count() + layout.count() + inserted.count() + removed.count() + moved.count(), 0);
+        QCOMPARE(model->at(1234).audioURL, std::optional<QString>(QStringLiteral("https://example.org/1234.mp3")));
+
+        // The models serve as sources of the later screens' filters: one child's stories,
+        // newest order first.
+        QSortFilterProxyModel proxy;
+        proxy.setSourceModel(model);
+        proxy.setFilterRole(model->roleForField(QStringLiteral("childId")));
+        proxy.setFilterFixedString(QStringLiteral("C1"));
+        proxy.setSortRole(model->roleForField(QStringLiteral("order")));
+        proxy.sort(0, Qt::DescendingOrder);
+        QCOMPARE(proxy.rowCount(), 1500);
+        QCOMPARE(proxy.index(0, 0).data(model->roleForField(QStringLiteral("order"))).toLongLong(), 3000);
     }
 };
 

@@ -1,10 +1,17 @@
 // Renders every kit component in its main states to PNG files in <build>/gallery.
 
+#include "AudioPlayerVM.h"
 #include "BackgroundMusicPlayerVM.h"
+#include "ChildVM.h"
+#include "Children/ChildForm.h"
+#include "ScriptedPathMonitor.h"
 #include "LumotalesApp.h"
+#include "ScriptedStreamingPlayer.h"
 #include "Services/FirebaseManager.h"
 #include "Shell/StartupCheck.h"
 #include "UserVM.h"
+
+#include "Auth/SignInForms.h"
 #include "platform/UserDefaults.h"
 #include "platform/cloud/embedded/EmbeddedAuth.h"
 #include "platform/cloud/embedded/EmbeddedBackend.h"
@@ -132,8 +139,8 @@ private Q_SLOTS:
         QFETCH(QString, password);
         UserVM *user = m_app->userVM();
         user->clearFormFields();
-        user->setEmail(email);
-        user->setPassword(password);
+        user->formFields()->setEmail(email);
+        user->formFields()->setPassword(password);
         auto view = load(page);
         QVERIFY2(view, qPrintable(page + QStringLiteral(" did not load")));
         QTest::qWait(100);
@@ -147,11 +154,11 @@ private Q_SLOTS:
         user->clearFormFields();
         auto view = load(QStringLiteral("auth_signup"));
         QVERIFY(view);
-        user->createNewUser();
-        QVERIFY(user->showAlert());
+        SignUpForm(user).submit();
+        QVERIFY(user->alert()->isShown());
         QTest::qWait(300);
         QVERIFY(save(view->grabWindow(), QStringLiteral("auth_signup_alert")));
-        user->setShowAlert(false);
+        user->alert()->acknowledge();
     }
 
     void emailVerification()
@@ -168,6 +175,86 @@ private Q_SLOTS:
         QTest::qWait(100);
         QVERIFY(save(view->grabWindow(), QStringLiteral("auth_email_verification")));
         QVERIFY(!auth->signOut());
+    }
+
+    // The child screens over an account with four children, Mia selected (the form, the
+    // picture picker, both pickers, Manage Children, the capsule and the card), and the form
+    // with each of its popups.
+    void childScreens_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("withChildren");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("children_form_add") << "children_form_add" << true << QString();
+        QTest::newRow("children_form_edit") << "children_form_edit" << true << QString();
+        QTest::newRow("children_form_alert") << "children_form_add" << true << "emptyName";
+        QTest::newRow("children_form_delete_confirmation") << "children_form_edit" << true << "confirmDelete";
+        QTest::newRow("children_form_toast") << "children_form_edit" << true << "saved";
+        QTest::newRow("children_picture_picker") << "children_picture_picker" << true << QString();
+        QTest::newRow("children_picker_auth_empty") << "children_picker_auth" << false << QString();
+        QTest::newRow("children_picker_auth") << "children_picker_auth" << true << QString();
+        QTest::newRow("children_picker_profile") << "children_picker_profile" << true << QString();
+        QTest::newRow("children_manage") << "children_manage" << true << QString();
+        QTest::newRow("children_manage_empty") << "children_manage" << false << QString();
+        QTest::newRow("children_labels") << "children_labels" << true << QString();
+    }
+
+    void childScreens()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, withChildren);
+        QFETCH(QString, state);
+        ScriptedPathMonitor::install();
+        auto child = [](const QString &id, const QString &name, qint64 gender, qint64 pic) {
+            ChildAccount c;
+            c.id = id;
+            c.name = name;
+            c.genderKey = gender;
+            c.profilePicKey = pic;
+            return c;
+        };
+        UserAccount account;
+        account.id = QStringLiteral("gallery-account");
+        account.name = QStringLiteral("Sam");
+        if (withChildren)
+            account.children = QList<ChildAccount>{
+                child(QStringLiteral("C1"), QStringLiteral("Mia"), 1, 1), child(QStringLiteral("C2"), QStringLiteral("Leo"), 0, 4),
+                child(QStringLiteral("C3"), QStringLiteral("Ava"), 1, 5),
+                child(QStringLiteral("C4"),
+                      QStringLiteral("Maximiliana Alexandrina Evangelina Theodora Wilhelmina Bartholomew-Fitzgerald "
+                                     "of Rosewood"), 0, 6)};
+        UserVM *user = m_app->userVM();
+        user->setCurrentUser(account);
+        user->setSelectedChildAccountId(QStringLiteral("C1"));
+
+        auto view = load(page);
+        QVERIFY2(view, qPrintable(page + QStringLiteral(" did not load")));
+        if (page.startsWith(QStringLiteral("children_form"))) {
+            auto *form = view->rootObject()->property("form").value<ChildForm *>();
+            QVERIFY(form);
+            ChildVM *vm = form->childVM();
+            vm->setProfilePic(page.endsWith(QStringLiteral("add")) ? BuiltInProfilePic::profilePic3 : vm->profilePic());
+            if (ScriptedPathMonitor *monitor = ScriptedPathMonitor::latest())
+                monitor->deliver(PathMonitor::Status::satisfied);
+            QTRY_VERIFY(vm->networkMonitor()->isConnected());
+            if (state == QStringLiteral("emptyName")) {
+                vm->setName(QStringLiteral("   "));
+                form->save();
+                QTRY_VERIFY(vm->alert()->isShown());
+            } else if (state == QStringLiteral("confirmDelete")) {
+                form->setShowRemoveConfirmation(true);
+            } else if (state == QStringLiteral("saved")) {
+                vm->setName(QStringLiteral("Leo"));
+                form->save();
+                QTRY_VERIFY(form->showToastAlert());
+            }
+        }
+        QTest::qWait(state.isEmpty() ? 100 : 450);
+        QVERIFY(save(view->grabWindow(), QString::fromUtf8(QTest::currentDataTag())));
+        view.reset();
+        user->setCurrentUser(std::nullopt);
+        user->setSelectedChildAccountId(QString());
+        ScriptedPathMonitor::uninstall();
     }
 
     void confettiBurst()
@@ -250,6 +337,50 @@ private Q_SLOTS:
         QTest::qWait(100);
         QVERIFY(save(view->grabWindow(), QString::fromUtf8(QTest::currentDataTag())));
         m_app->startupCheck()->setProblem(std::nullopt);
+    }
+
+    // The narration player while it loads, plays, is paused and after it failed.
+    void audioPlayer()
+    {
+        const QString folder = cloud::embedded::storageFolder(m_dir.path()) + QStringLiteral("/gallery");
+        QVERIFY(QDir().mkpath(folder));
+        const QString cover = folder + QStringLiteral("/cover.png");
+        QFile::remove(cover);
+        QVERIFY(QFile::copy(QStringLiteral(":/Lumotales/Resources/SampleLibrary/story-sleepy-bear.png"), cover));
+        ScriptedStreamingPlayer::install();
+        auto view = load(QStringLiteral("audio_player"), [&](QQuickItem *root) {
+            root->setProperty("coverURL", QUrl::fromLocalFile(cover));
+            root->setProperty("narrationURL", QUrl::fromLocalFile(folder + QStringLiteral("/narration.mp3")));
+            QMetaObject::invokeMethod(root, "present");
+        });
+        QVERIFY(view);
+        auto *player = view->rootObject()->property("player").value<AudioPlayerVM *>();
+        QVERIFY(player);
+        QCOMPARE(player->stateValue(), AudioPlayerState::loading);
+        QTest::qWait(300);
+        QVERIFY(save(view->grabWindow(), QStringLiteral("audio_player_loading")));
+
+        ScriptedStreamingPlayer *item = ScriptedStreamingPlayer::latest();
+        QVERIFY(item);
+        item->setDuration(312);
+        item->reportReady();
+        QTRY_COMPARE(player->stateValue(), AudioPlayerState::playing);
+        item->reportTime(95);
+        QTRY_COMPARE(player->currentTime(), 95.0);
+        QTest::qWait(100);
+        QVERIFY(save(view->grabWindow(), QStringLiteral("audio_player_playing")));
+
+        player->pause();
+        QTest::qWait(100);
+        QVERIFY(save(view->grabWindow(), QStringLiteral("audio_player_paused")));
+
+        item->reportFailed(QStringLiteral("The server did not answer."));
+        QTRY_COMPARE(player->stateValue(), AudioPlayerState::failed);
+        QTest::qWait(100);
+        QVERIFY(save(view->grabWindow(), QStringLiteral("audio_player_failed")));
+        view.reset();
+        ScriptedStreamingPlayer::uninstall();
+        AudioPlayerVM::setIsStoryAudioPlaying(false);
     }
 };
 

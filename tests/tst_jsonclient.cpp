@@ -8,6 +8,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -116,10 +118,12 @@ private Q_SLOTS:
                  QJsonObject({{QStringLiteral("prompt"), QStringLiteral("a fox")}}));
     }
 
-    // A body above the threshold is parsed off the main thread and arrives the same way.
+    // A body above the threshold is parsed off the main thread and arrives the same way; one
+    // of several read slices arrives whole.
     void largeBody()
     {
-        const QString image(int(JsonClient::backgroundParseThreshold * 2), QLatin1Char('A'));
+        const QString image(int(std::max<qint64>(JsonClient::backgroundParseThreshold * 2, JsonClient::readChunk * 5)),
+                            QLatin1Char('A'));
         m_answer = QJsonDocument(QJsonObject{{QStringLiteral("success"), true},
                                              {QStringLiteral("data"), QJsonObject{{QStringLiteral("image"), image}}}})
                        .toJson(QJsonDocument::Compact);
@@ -130,6 +134,7 @@ private Q_SLOTS:
         QVERIFY(outcome.onMainThread);
         QVERIFY(outcome.reply.dataObject());
         QCOMPARE(outcome.reply.dataObject()->value(QStringLiteral("image")).toString().size(), image.size());
+        QCOMPARE(outcome.reply.body, m_answer);
     }
 
     void addresses_data()

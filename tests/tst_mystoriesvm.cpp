@@ -1,8 +1,10 @@
 #include "ContentTestSupport.h"
 
+#include "ContentVM.h"
 #include "Models/RecordCodec.h"
 #include "Models/Records.h"
 #include "MyStoriesVM.h"
+#include "UserVM.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -270,10 +272,10 @@ private Q_SLOTS:
         QVERIFY(!result.story);
         QCOMPARE(loading.count(), 0);
         QVERIFY(!vm->isLoading());
-        QVERIFY(vm->showAlert());
-        QCOMPARE(vm->alertType(), PopupAlertType::sad);
-        QCOMPARE(vm->alertTitle(), title);
-        QCOMPARE(vm->alertMessage(), message);
+        QVERIFY(vm->alert()->isShown());
+        QCOMPARE(vm->alert()->type(), PopupAlertType::sad);
+        QCOMPARE(vm->alert()->title(), title);
+        QCOMPARE(vm->alert()->message(), message);
         QCOMPARE(ConsoleCapture::lines(), QStringList{line});
         QVERIFY(m_backend->firestore()->transactionRuns().isEmpty());
         QCOMPARE(stored(), std::optional<StoryGroup>(before));
@@ -405,15 +407,15 @@ private Q_SLOTS:
         QVERIFY(!result.success);
         QVERIFY(!result.loadingAtCompletion);
         QCOMPARE(loading.count(), 2);
-        QVERIFY(vm->showAlert());
-        QCOMPARE(vm->alertType(), PopupAlertType::sad);
-        QCOMPARE(vm->alertTitle(), QStringLiteral("Error"));
-        QVERIFY(!vm->alertMessage().isEmpty());
+        QVERIFY(vm->alert()->isShown());
+        QCOMPARE(vm->alert()->type(), PopupAlertType::sad);
+        QCOMPARE(vm->alert()->title(), QStringLiteral("Error"));
+        QVERIFY(!vm->alert()->message().isEmpty());
         const QStringList lines = ConsoleCapture::lines();
         QCOMPARE(lines.size(), 1);
         QVERIFY2(lines.first().startsWith(label + QStringLiteral(" - Transaction Failed: Error Domain=")),
                  qPrintable(lines.first()));
-        QVERIFY(lines.first().endsWith(u'"' + vm->alertMessage() + u'"'));
+        QVERIFY(lines.first().endsWith(u'"' + vm->alert()->message() + u'"'));
         QCOMPARE(readDocument(db(), documentPath)->data, document);
     }
 
@@ -527,8 +529,8 @@ private Q_SLOTS:
         const Result result = run(*vm, Op::update, saved("GONE", 1));
         QVERIFY(!result.success);
         QCOMPARE(stored(), std::optional<StoryGroup>(before));
-        QCOMPARE(vm->alertTitle(), QStringLiteral("Error"));
-        QCOMPARE(vm->alertMessage(), QStringLiteral("This story is no longer in My Stories."));
+        QCOMPARE(vm->alert()->title(), QStringLiteral("Error"));
+        QCOMPARE(vm->alert()->message(), QStringLiteral("This story is no longer in My Stories."));
         QCOMPARE(ConsoleCapture::lines(),
                  QStringList{updateLabel + QStringLiteral(" - Transaction Failed: Error Domain=LumotalesMyStoriesErrorDomain "
                                                           "Code=2 \"This story is no longer in My Stories.\"")});
@@ -572,9 +574,9 @@ private Q_SLOTS:
         QCOMPARE(result.calls, 1);
         QVERIFY(!result.success);
         QVERIFY(!result.loadingAtCompletion);
-        QCOMPARE(vm->alertType(), PopupAlertType::sad);
-        QCOMPARE(vm->alertTitle(), QStringLiteral("Error"));
-        QCOMPARE(vm->alertMessage(), unavailable.localizedDescription);
+        QCOMPARE(vm->alert()->type(), PopupAlertType::sad);
+        QCOMPARE(vm->alert()->title(), QStringLiteral("Error"));
+        QCOMPARE(vm->alert()->message(), unavailable.localizedDescription);
         QCOMPARE(ConsoleCapture::lines(), QStringList{label + QStringLiteral(" - Transaction Failed: ") + unavailable.description()});
         QCOMPARE(stored(), std::optional<StoryGroup>(before));
     }
@@ -703,35 +705,63 @@ private Q_SLOTS:
                                                        QStringLiteral("Delete File from Cloud Storage - Success")}));
     }
 
+    // Screens name the story and the child by id; the records and the signed-in account come
+    // from the shared content and user models.
     void screensHearTheOutcome()
     {
+        QVERIFY(writeDocument(db(), QStringLiteral("publicStories/publicStoryGroup"),
+                              codec::encode(StoryGroup::create(QList<Story>{libraryStory()}))));
+        ContentVM content;
+        ContentVM::setShared(&content);
+        bool listened = false;
+        content.listenPublicStories([&](bool) { listened = true; });
+        QTRY_VERIFY(listened);
+        UserVM user;
+        UserVM::setShared(&user);
+        UserAccount signedIn = account();
+        signedIn.children = QList<ChildAccount>{childAccount()};
+        user.setCurrentUser(signedIn);
+
         auto vm = model();
         QVERIFY(vm);
         QSignalSpy added(vm.get(), &MyStoriesVM::addFinished);
         QSignalSpy removed(vm.get(), &MyStoriesVM::removeFinished);
-        QVariantMap story;
-        story.insert(QStringLiteral("id"), QStringLiteral("L1"));
-        story.insert(QStringLiteral("name"), QStringLiteral("Moon"));
-        story.insert(QStringLiteral("order"), 4.0); // as a QML number
-        const QVariantMap user{{QStringLiteral("id"), QStringLiteral("U1")}};
-        const QVariantMap child{{QStringLiteral("id"), QStringLiteral("C1")}};
-        QVERIFY(QMetaObject::invokeMethod(vm.get(), "addToMyStories", Q_ARG(QVariantMap, story),
-                                          Q_ARG(QVariant, QVariant()), Q_ARG(QVariantMap, user),
-                                          Q_ARG(QVariantMap, child)));
+        QVERIFY(QMetaObject::invokeMethod(vm.get(), "addToMyStories", Q_ARG(QString, QStringLiteral("L1")),
+                                          Q_ARG(QString, QStringLiteral("C1"))));
         QCOMPARE(added.count(), 0);
         QTRY_COMPARE(added.count(), 1);
         QCOMPARE(added.first().at(0).toBool(), true);
         const QVariantMap copy = added.first().at(1).toMap();
         QCOMPARE(copy.value(QStringLiteral("parentStoryId")).toString(), QStringLiteral("L1"));
-        QCOMPARE(copy.value(QStringLiteral("name")).toString(), QStringLiteral("Moon"));
+        QCOMPARE(copy.value(QStringLiteral("name")).toString(), libraryStory().name.value());
+        QCOMPARE(copy.value(QStringLiteral("childId")).toString(), QStringLiteral("C1"));
         QCOMPARE(stored()->stories->size(), 1);
 
-        QVERIFY(QMetaObject::invokeMethod(vm.get(), "removeFromMyStories", Q_ARG(QVariantMap, story),
-                                          Q_ARG(QVariant, QVariant()), Q_ARG(QVariantMap, user),
-                                          Q_ARG(QVariantMap, child)));
+        // A child that is not the account's is refused like a missing id.
+        QVERIFY(QMetaObject::invokeMethod(vm.get(), "addToMyStories", Q_ARG(QString, QStringLiteral("L1")),
+                                          Q_ARG(QString, QStringLiteral("C9"))));
+        QTRY_COMPARE(added.count(), 2);
+        QCOMPARE(added.last().at(0).toBool(), false);
+        QCOMPARE(vm->alert()->message(),
+                 QStringLiteral("Couldn't get the Child's Profile ID. Please try Logging Out and Logging back in."));
+        vm->alert()->acknowledge();
+
+        // Removing the library story removes the child's copy.
+        QVERIFY(QMetaObject::invokeMethod(vm.get(), "removeFromMyStories", Q_ARG(QString, QStringLiteral("L1")),
+                                          Q_ARG(QString, QStringLiteral("C1"))));
         QTRY_COMPARE(removed.count(), 1);
         QCOMPARE(removed.first().at(0).toBool(), true);
         QVERIFY(stored()->stories->isEmpty());
+
+        // An unknown story cannot be published: one empty answer, nothing sent.
+        QSignalSpy uploaded(vm.get(), &MyStoriesVM::uploadFinished);
+        QVERIFY(QMetaObject::invokeMethod(vm.get(), "publishStory", Q_ARG(QString, QStringLiteral("nope")),
+                                          Q_ARG(QString, QString())));
+        QTRY_COMPARE(uploaded.count(), 1);
+        QCOMPARE(uploaded.first().at(0).toUrl(), QUrl());
+
+        UserVM::setShared(nullptr);
+        ContentVM::setShared(nullptr);
     }
 };
 

@@ -235,7 +235,11 @@ private Q_SLOTS:
         MyStoriesVM vm;
         QSignalSpy loading(&vm, &MyStoriesVM::isLoadingChanged);
         const Published result = publish(vm, s, std::nullopt, 300);
-        QCOMPARE(result.calls, 0);
+        // Refused without a request, and still answered once, with none, after the call
+        // returned (issue 10, item 6).
+        QCOMPARE(result.calls, 1);
+        QVERIFY(!result.calledBeforeReturn);
+        QVERIFY(!result.url);
         QCOMPARE(loading.count(), 0);
         QVERIFY(m_bodies.isEmpty());
         QCOMPARE(ConsoleCapture::lines(),

@@ -209,17 +209,17 @@ private Q_SLOTS:
         UserVM vm;
         createAccount(w, QStringLiteral("ann@example.com"));
         QVERIFY(!w.auth->signOut());
-        vm.setEmail(QStringLiteral("  ann@example.com "));
+        vm.formFields()->setEmail(QStringLiteral("  ann@example.com "));
         ResetPasswordState state(&vm);
-        QVERIFY(!state.showToastAlert());
-        QCOMPARE(state.toastMessage(), QString());
+        QVERIFY(!state.alert()->isShown());
+        QCOMPARE(state.alert()->title(), QString());
         state.sendResetLink();
-        QTRY_VERIFY(state.showToastAlert());
-        QCOMPARE(state.toastMessage(), QStringLiteral("Password reset email has been sent to your email!"));
+        QTRY_VERIFY(state.alert()->isShown());
+        QCOMPARE(state.alert()->title(), QStringLiteral("Password reset email has been sent to your email!"));
         QVERIFY(state.toastShouldDismissAfterDone());
-        QVERIFY(!vm.showAlert());
+        QVERIFY(!vm.alert()->isShown());
         QVERIFY(state.acknowledgeToast());
-        QVERIFY(!state.showToastAlert());
+        QVERIFY(!state.alert()->isShown());
     }
 
     void resetLinkNotSent_data()
@@ -237,13 +237,13 @@ private Q_SLOTS:
         QFETCH(QString, alertTitle);
         World w(false);
         UserVM vm;
-        vm.setEmail(email);
+        vm.formFields()->setEmail(email);
         ResetPasswordState state(&vm);
         state.sendResetLink();
-        QTRY_VERIFY(vm.showAlert());
-        QCOMPARE(vm.alertTitle(), alertTitle);
+        QTRY_VERIFY(vm.alert()->isShown());
+        QCOMPARE(vm.alert()->title(), alertTitle);
         QTest::qWait(50);
-        QVERIFY(!state.showToastAlert());
+        QVERIFY(!state.alert()->isShown());
         QVERIFY(!state.toastShouldDismissAfterDone());
         QVERIFY(!state.acknowledgeToast());
     }
@@ -254,7 +254,7 @@ private Q_SLOTS:
         UserVM vm;
         createAccount(w, QStringLiteral("ann@example.com"));
         QVERIFY(!w.auth->signOut());
-        vm.setEmail(QStringLiteral("ann@example.com"));
+        vm.formFields()->setEmail(QStringLiteral("ann@example.com"));
         {
             auto state = std::make_unique<ResetPasswordState>(&vm);
             state->sendResetLink();

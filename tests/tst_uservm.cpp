@@ -1,9 +1,12 @@
 #include "UserVM.h"
 
+#include "Auth/ResetPasswordState.h"
+#include "Auth/SignInForms.h"
 #include "Auth/Validators.h"
 #include "platform/AppPaths.h"
 #include "support/AccountWorld.h"
 
+#include <QLoggingCategory>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSignalSpy>
@@ -33,6 +36,8 @@ private Q_SLOTS:
     {
         AppPaths::setDataDir(m_dataDir.path());
         g_previous = qInstallMessageHandler(captureLines);
+        // The lines that name a person (an e-mail address, a name) appear at debug level only.
+        QLoggingCategory::setFilterRules(QStringLiteral("lumotales.*.debug=true"));
     }
     void cleanup() { m_window.reset(); }
 
@@ -128,12 +133,12 @@ private Q_SLOTS:
     {
         World w(false);
         UserVM vm;
-        vm.setName(QStringLiteral(" Ann Lee\t"));
-        vm.setEmail(QStringLiteral(" ann@example.com "));
-        vm.setPassword(QStringLiteral("secret1"));
-        vm.setConfirmPassword(QStringLiteral("secret1"));
+        vm.formFields()->setName(QStringLiteral(" Ann Lee\t"));
+        vm.formFields()->setEmail(QStringLiteral(" ann@example.com "));
+        vm.formFields()->setPassword(QStringLiteral("secret1"));
+        vm.formFields()->setConfirmPassword(QStringLiteral("secret1"));
         QSignalSpy loading(&vm, &UserVM::isLoadingChanged);
-        vm.createNewUser();
+        SignUpForm(&vm).submit();
         QVERIFY(!vm.isLoading()); // the change is queued
         QTRY_VERIFY(vm.currentUser());
         QTRY_COMPARE(w.signUpLogs.size(), 1);
@@ -170,7 +175,7 @@ private Q_SLOTS:
         QVERIFY(!vm.isLoading());
         QCOMPARE(loading.count(), 2);
         QCOMPARE(vm.userAccountProvider(), std::optional(UserAccountProviderType::emailAndPassword));
-        QVERIFY(!vm.showAlert());
+        QVERIFY(!vm.alert()->isShown());
     }
 
     void refusedSignUpEndsLoadingAtOnce()
@@ -179,15 +184,15 @@ private Q_SLOTS:
         w.scripted->setNextError(ScriptedAuth::Operation::createUser, SessionScriptedAuth::error(cloud::AuthErrorCode::EmailAlreadyInUse,
                                                           QStringLiteral("The email address is already in use.")));
         UserVM vm;
-        vm.setName(QStringLiteral("Ann"));
-        vm.setEmail(QStringLiteral("ann@example.com"));
-        vm.setPassword(QStringLiteral("secret1"));
-        vm.setConfirmPassword(QStringLiteral("secret1"));
-        vm.createNewUser();
-        QTRY_VERIFY(vm.showAlert());
+        vm.formFields()->setName(QStringLiteral("Ann"));
+        vm.formFields()->setEmail(QStringLiteral("ann@example.com"));
+        vm.formFields()->setPassword(QStringLiteral("secret1"));
+        vm.formFields()->setConfirmPassword(QStringLiteral("secret1"));
+        SignUpForm(&vm).submit();
+        QTRY_VERIFY(vm.alert()->isShown());
         QVERIFY(!vm.isLoading());
-        QCOMPARE(vm.alertTitle(), QStringLiteral("Error"));
-        QCOMPARE(vm.alertMessage(), QStringLiteral("The email address is already in use."));
+        QCOMPARE(vm.alert()->title(), QStringLiteral("Error"));
+        QCOMPARE(vm.alert()->message(), QStringLiteral("The email address is already in use."));
         QVERIFY(w.hasLine(QStringLiteral("Create New User - Failed: Error Domain=FIRAuthErrorDomain Code=17007 "
                                          "\"The email address is already in use.\"")));
     }
@@ -214,22 +219,23 @@ private Q_SLOTS:
         QFETCH(QString, line);
         World w(true);
         UserVM vm;
-        vm.setEmail(email);
-        vm.setPassword(password);
-        vm.setConfirmPassword(password);
-        bool completed = false;
+        vm.formFields()->setEmail(email);
+        vm.formFields()->setPassword(password);
+        vm.formFields()->setConfirmPassword(password);
+        QList<bool> completions;
         if (operation == 0)
-            vm.createNewUser();
+            SignUpForm(&vm).submit();
         else if (operation == 1)
-            vm.login();
+            SignInForm(&vm).submit();
         else
-            vm.resetPassword([&](bool) { completed = true; });
-        QVERIFY(vm.showAlert());
-        QCOMPARE(vm.alertTitle(), title);
+            ResetPasswordState(&vm).sendResetLink([&](bool sent) { completions.append(sent); });
+        QVERIFY(vm.alert()->isShown());
+        QCOMPARE(vm.alert()->title(), title);
         QTest::qWait(20);
         QVERIFY(w.scripted->calls().isEmpty());
         QVERIFY(!vm.isLoading());
-        QVERIFY(!completed);
+        // A refused reset form still answers, once, with false (issue 10, item 6).
+        QCOMPARE(completions, operation == 2 ? QList<bool>{false} : QList<bool>());
         QCOMPARE(w.lines, line.isEmpty() ? QStringList() : QStringList{line});
     }
 
@@ -244,14 +250,14 @@ private Q_SLOTS:
             QVERIFY(!w.auth->signOut());
         }
         UserVM vm;
-        vm.setEmail(QStringLiteral("ann@example.com \t"));
-        vm.setPassword(QStringLiteral("secret1"));
-        vm.login();
+        vm.formFields()->setEmail(QStringLiteral("ann@example.com \t"));
+        vm.formFields()->setPassword(QStringLiteral("secret1"));
+        SignInForm(&vm).submit();
         QTRY_VERIFY(vm.currentUser());
         const QString uid = w.auth->currentUser()->uid;
         QVERIFY(w.hasLine(QStringLiteral("User Login - Success: ") + uid));
         QTRY_VERIFY(!vm.isLoading());
-        QVERIFY(!vm.showAlert());
+        QVERIFY(!vm.alert()->isShown());
     }
 
     void loginCreatesADocumentWhoseFirstWriteFailed()
@@ -265,13 +271,13 @@ private Q_SLOTS:
             return std::nullopt;
         });
         UserVM vm;
-        vm.setName(QStringLiteral("Ann"));
-        vm.setEmail(QStringLiteral("ann@example.com"));
-        vm.setPassword(QStringLiteral("secret1"));
-        vm.setConfirmPassword(QStringLiteral("secret1"));
-        vm.createNewUser();
-        QTRY_VERIFY(vm.showAlert());
-        QCOMPARE(vm.alertMessage(), QStringLiteral("The service is unavailable."));
+        vm.formFields()->setName(QStringLiteral("Ann"));
+        vm.formFields()->setEmail(QStringLiteral("ann@example.com"));
+        vm.formFields()->setPassword(QStringLiteral("secret1"));
+        vm.formFields()->setConfirmPassword(QStringLiteral("secret1"));
+        SignUpForm(&vm).submit();
+        QTRY_VERIFY(vm.alert()->isShown());
+        QCOMPARE(vm.alert()->message(), QStringLiteral("The service is unavailable."));
         QVERIFY(w.hasLine(QStringLiteral("Store User Infromation - Failed: Error Domain=FIRFirestoreErrorDomain Code=14 "
                                          "\"The service is unavailable.\"")));
         QVERIFY(!vm.currentUser());
@@ -280,9 +286,9 @@ private Q_SLOTS:
         vm.signOut();
         QTRY_VERIFY_WITH_TIMEOUT(!w.auth->currentUser(), 3000);
         failWrites = false;
-        vm.setEmail(QStringLiteral("ann@example.com"));
-        vm.setPassword(QStringLiteral("secret1"));
-        vm.login();
+        vm.formFields()->setEmail(QStringLiteral("ann@example.com"));
+        vm.formFields()->setPassword(QStringLiteral("secret1"));
+        SignInForm(&vm).submit();
         QTRY_VERIFY(vm.currentUser());
         QCOMPARE(vm.currentUser()->email, std::optional<QString>(QStringLiteral("ann@example.com")));
         QCOMPARE(vm.currentUser()->providerKey, std::optional<qint64>(1));
@@ -296,14 +302,14 @@ private Q_SLOTS:
         w.scripted->setNextError(ScriptedAuth::Operation::signIn, SessionScriptedAuth::error(cloud::AuthErrorCode::WrongPassword,
                                                           QStringLiteral("The password is invalid.")));
         UserVM vm;
-        vm.setEmail(QStringLiteral("ann@example.com"));
-        vm.setPassword(QStringLiteral("secret1"));
-        vm.login();
-        QTRY_VERIFY(vm.showAlert());
+        vm.formFields()->setEmail(QStringLiteral("ann@example.com"));
+        vm.formFields()->setPassword(QStringLiteral("secret1"));
+        SignInForm(&vm).submit();
+        QTRY_VERIFY(vm.alert()->isShown());
         QTRY_VERIFY(!vm.isLoading());
-        QCOMPARE(vm.alertTitle(), QStringLiteral("Error"));
-        QCOMPARE(vm.alertMessage(), QStringLiteral("The password is invalid."));
-        QCOMPARE(vm.email(), QStringLiteral("ann@example.com"));
+        QCOMPARE(vm.alert()->title(), QStringLiteral("Error"));
+        QCOMPARE(vm.alert()->message(), QStringLiteral("The password is invalid."));
+        QCOMPARE(vm.formFields()->email(), QStringLiteral("ann@example.com"));
         QVERIFY(w.hasLine(QStringLiteral(
             "User Login - Failed: Error Domain=FIRAuthErrorDomain Code=17009 \"The password is invalid.\"")));
     }
@@ -312,9 +318,9 @@ private Q_SLOTS:
     {
         World w(true);
         UserVM vm;
-        vm.setEmail(QStringLiteral("\tann@example.com "));
+        vm.formFields()->setEmail(QStringLiteral("\tann@example.com "));
         std::optional<bool> sent;
-        vm.resetPassword([&](bool ok) { sent = ok; });
+        ResetPasswordState(&vm).sendResetLink([&](bool ok) { sent = ok; });
         QTRY_VERIFY(sent.has_value());
         QVERIFY(*sent);
         QCOMPARE(w.scripted->calls().size(), 1);
@@ -324,11 +330,11 @@ private Q_SLOTS:
 
         w.scripted->setNextError(ScriptedAuth::Operation::sendPasswordReset, SessionScriptedAuth::error(cloud::AuthErrorCode::UserNotFound, QStringLiteral("No such user.")));
         sent.reset();
-        vm.resetPassword([&](bool ok) { sent = ok; });
+        ResetPasswordState(&vm).sendResetLink([&](bool ok) { sent = ok; });
         QTRY_VERIFY(sent.has_value());
         QVERIFY(!*sent);
-        QVERIFY(vm.showAlert());
-        QCOMPARE(vm.alertMessage(), QStringLiteral("No such user."));
+        QVERIFY(vm.alert()->isShown());
+        QCOMPARE(vm.alert()->message(), QStringLiteral("No such user."));
         QVERIFY(w.hasLine(QStringLiteral("Reset Password - Send Request - Failed: No such user.")));
     }
 
@@ -461,7 +467,7 @@ private Q_SLOTS:
 
         w.apple->answer(providerTokens("apple-identity-token", std::nullopt, QStringLiteral("Ann Lee")));
         QVERIFY(!vm.currentNonce());
-        QCOMPARE(vm.name(), QStringLiteral("Ann Lee"));
+        QCOMPARE(vm.formFields()->name(), QStringLiteral("Ann Lee"));
         QTRY_VERIFY(vm.currentUser());
         QCOMPARE(w.credentials().size(), 1);
         const cloud::AuthCredential credential = w.credentials().constFirst();
@@ -488,7 +494,7 @@ private Q_SLOTS:
         w.apple->answer(providerTokens("apple-identity-token", std::nullopt, QStringLiteral("Other")));
         QTest::qWait(20);
         QCOMPARE(w.credentials().size(), 1);
-        QCOMPARE(vm.name(), QStringLiteral("Ann Lee"));
+        QCOMPARE(vm.formFields()->name(), QStringLiteral("Ann Lee"));
         QCOMPARE(w.lines, linesBefore);
     }
 
@@ -501,11 +507,11 @@ private Q_SLOTS:
         QVERIFY(w.write(QStringLiteral("users/apple-1"), stored));
         showWindow();
         UserVM vm;
-        vm.setName(QStringLiteral("Typed"));
+        vm.formFields()->setName(QStringLiteral("Typed"));
         vm.signInWithApple();
         w.apple->answer(providerTokens("token", std::nullopt, std::nullopt)); // no full name shared
         QTRY_VERIFY(vm.currentUser());
-        QCOMPARE(vm.name(), QStringLiteral("Typed"));
+        QCOMPARE(vm.formFields()->name(), QStringLiteral("Typed"));
         QCOMPARE(vm.currentUser()->name, std::optional<QString>(QStringLiteral("Stored Name")));
         QTest::qWait(50);
         QVERIFY(!w.analytics->events.contains(QStringLiteral("sign_up")));
@@ -596,10 +602,10 @@ private Q_SLOTS:
         apple ? w.apple->answer(result) : w.google->answer(result);
         QTRY_VERIFY(!vm.isLoading());
         QTRY_VERIFY(w.hasLine(line));
-        QCOMPARE(vm.showAlert(), alert);
+        QCOMPARE(vm.alert()->isShown(), alert);
         if (alert) {
-            QCOMPARE(vm.alertTitle(), QStringLiteral("Error"));
-            QCOMPARE(vm.alertMessage(), QStringLiteral("Invalid credential."));
+            QCOMPARE(vm.alert()->title(), QStringLiteral("Error"));
+            QCOMPARE(vm.alert()->message(), QStringLiteral("Invalid credential."));
         }
         QVERIFY(!vm.currentNonce());
         QVERIFY(!vm.currentUser());
@@ -624,48 +630,57 @@ private Q_SLOTS:
         showWindow();
         UserVM vm;
         vm.signInWithApple();
-        QTRY_VERIFY(vm.showAlert());
+        QTRY_VERIFY(vm.alert()->isShown());
         QTRY_VERIFY(!vm.isLoading());
-        QCOMPARE(vm.alertMessage(), QStringLiteral("Sign in with Apple is not available on this device."));
+        QCOMPARE(vm.alert()->message(), QStringLiteral("Sign in with Apple is not available on this device."));
         QVERIFY(w.hasLine(QStringLiteral("Apple Sign-In failed: Sign in with Apple is not available on this device.")));
-        vm.setShowAlert(false);
+        vm.alert()->acknowledge();
         vm.signInWithGoogle();
-        QTRY_VERIFY(vm.showAlert());
-        QCOMPARE(vm.alertMessage(), QStringLiteral("Sign in with Google is not available on this device."));
+        QTRY_VERIFY(vm.alert()->isShown());
+        QCOMPARE(vm.alert()->message(), QStringLiteral("Sign in with Google is not available on this device."));
         QVERIFY(w.credentials().isEmpty());
     }
 
     // ------------------------------------------------------------------ model state
 
+    // The stored settings are the settings layer's (UserDefaults); the user model only
+    // reads the selected child through it.
     void storedSettingsFollowTheDefaults()
     {
         World w(true);
         UserVM vm;
+        UserDefaults *defaults = UserDefaults::shared();
         QCOMPARE(vm.selectedChildAccountId(), QString());
-        QCOMPARE(vm.isOnboardingCompleted(), false);
-        QCOMPARE(vm.showWhatsNewScreen(), true);
-        QSignalSpy onboarding(&vm, &UserVM::isOnboardingCompletedChanged);
-        QSignalSpy whatsNew(&vm, &UserVM::showWhatsNewScreenChanged);
-        UserDefaults::shared()->setIsOnboardingCompleted(true);
+        QCOMPARE(defaults->isOnboardingCompleted(), false);
+        QCOMPARE(defaults->showWhatsNewScreenV2o0(), true);
+        QSignalSpy onboarding(defaults, &UserDefaults::isOnboardingCompletedChanged);
+        QSignalSpy whatsNew(defaults, &UserDefaults::showWhatsNewScreenV2o0Changed);
+        QSignalSpy child(defaults, &UserDefaults::selectedChildAccountIdChanged);
+        defaults->setIsOnboardingCompleted(true);
         QCOMPARE(onboarding.count(), 1);
-        QVERIFY(vm.isOnboardingCompleted());
-        vm.setShowWhatsNewScreen(false);
+        QVERIFY(defaults->isOnboardingCompleted());
+        defaults->setShowWhatsNewScreenV2o0(false);
         QCOMPARE(whatsNew.count(), 1);
         QVERIFY(!UserDefaults::shared()->showWhatsNewScreenV2o0());
+        vm.setSelectedChildAccountId(QStringLiteral("C-1"));
+        QCOMPARE(child.count(), 1);
+        QCOMPARE(defaults->selectedChildAccountId(), QStringLiteral("C-1"));
+        QCOMPARE(onboarding.count(), 1); // one key's change notifies that key only
+        vm.setSelectedChildAccountId(QString());
     }
 
     void everyAssignmentNotifies()
     {
         World w(true);
         UserVM vm;
-        QSignalSpy name(&vm, &UserVM::nameChanged);
+        QSignalSpy name(vm.formFields(), &AccountFormFields::nameChanged);
         QSignalSpy tab(&vm, &UserVM::selectedTabChanged);
-        vm.setName(QStringLiteral("Ann"));
-        vm.setName(QStringLiteral("Ann"));
+        vm.formFields()->setName(QStringLiteral("Ann"));
+        vm.formFields()->setName(QStringLiteral("Ann"));
         vm.setSelectedTab(TabBarTab::storyLibrary);
         QCOMPARE(name.count(), 2);
         QCOMPARE(tab.count(), 1);
-        QCOMPARE(vm.property("selectedTab").value<Enums::TabBarTab>(), TabBarTab::storyLibrary);
+        QCOMPARE(vm.navigation()->property("selectedTab").value<Enums::TabBarTab>(), TabBarTab::storyLibrary);
         QVERIFY(!vm.property("userAccountProvider").isValid());
     }
 
@@ -684,11 +699,11 @@ private Q_SLOTS:
             import Lumotales
             QtObject {
                 property bool loaded: UserVM.hasLoadedCurrentUser
-                property int depth: UserVM.navPathCount
-                property string storyName: UserVM.navPathCount > 0 ? UserVM.navPath[0].story.name : ""
-                property int cameFrom: UserVM.navPathElement(0).cameFrom
+                property int depth: UserVM.navigation.navPathCount
+                property string storyName: UserVM.navigation.navPathCount > 0 ? UserVM.navigation.navPath[0].story.name : ""
+                property int cameFrom: UserVM.navigation.navPathElement(0).cameFrom
                 property string terms: OutgoingLinks.termsOfUseURL.toString()
-                function typeName(n) { UserVM.name = n }
+                function typeName(n) { UserVM.formFields.name = n }
             }
         )", QUrl());
         std::unique_ptr<QObject> object(component.create());
@@ -699,8 +714,8 @@ private Q_SLOTS:
         QCOMPARE(object->property("cameFrom").toInt(), int(StoryCameFrom::myStories));
         QCOMPARE(object->property("terms").toUrl(), Validators::termsOfUseURL());
         QMetaObject::invokeMethod(object.get(), "typeName", Q_ARG(QVariant, QStringLiteral("Ann")));
-        QCOMPARE(vm.name(), QStringLiteral("Ann"));
-        vm.truncateNavPath(0);
+        QCOMPARE(vm.formFields()->name(), QStringLiteral("Ann"));
+        vm.navigation()->truncateNavPath(0);
         QCOMPARE(object->property("depth").toInt(), 0);
         UserVM::setShared(nullptr);
     }

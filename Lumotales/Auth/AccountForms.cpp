@@ -1,7 +1,7 @@
 #include "AccountForms.h"
 
-#include <QRegularExpression>
-#include <QTextBoundaryFinder>
+#include <QList>
+
 
 namespace AccountForms {
 
@@ -26,7 +26,8 @@ RuleFailure failure(Rule rule)
     case passwordEmpty:
         return {QStringLiteral("Password cannot be empty"), QStringLiteral("Please enter a password.")};
     case passwordShort:
-        return {QStringLiteral("Invalid Password"), QStringLiteral("Password must be at least 6 characters long.")};
+        return {QStringLiteral("Invalid Password"), QStringLiteral("Password must be at least %1 characters long.")
+                                                        .arg(AccountRules::minimumPasswordLength)};
     case passwordsMismatch:
         return {QStringLiteral("Mismatching Passwords"),
                 QStringLiteral("Passwords are not matching.\nPlease make sure both Password and Confirm Password are the same.")};
@@ -46,7 +47,7 @@ bool fails(Rule rule, const Fields &f)
     case passwordEmpty:
         return f.password.isEmpty();
     case passwordShort:
-        return characterCount(f.password) < 6;
+        return !AccountRules::isLongEnoughPassword(f.password);
     case passwordsMismatch:
         return f.password != f.confirmPassword;
     }
@@ -64,23 +65,6 @@ QString trimmed(const QString &text)
     while (end > begin && isBlank(text.at(end - 1)))
         --end;
     return text.mid(begin, end - begin);
-}
-
-qsizetype characterCount(const QString &text)
-{
-    if (text.isEmpty())
-        return 0;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() != -1)
-        ++count;
-    return count;
-}
-
-bool containsEmailAddress(const QString &text)
-{
-    static const QRegularExpression pattern(QStringLiteral("[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,64}"));
-    return pattern.match(text).hasMatch();
 }
 
 std::optional<RuleFailure> check(Form form, const Fields &fields)

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "platform/AccountRules.h"
+
 #include <QString>
 
 #include <optional>
 
-// Checks of the sign-in, sign-up and password-reset forms, and the text rules they share.
+// Checks of the sign-in, sign-up and password-reset forms. The e-mail pattern and the
+// password length are the account rules (platform/AccountRules.h), which the embedded account
+// service enforces too.
 namespace AccountForms {
 
 // Removes leading and trailing blanks: the Unicode space separators and the horizontal
@@ -12,10 +16,10 @@ namespace AccountForms {
 QString trimmed(const QString &text);
 
 // Number of user-perceived characters (grapheme clusters).
-qsizetype characterCount(const QString &text);
+using AccountRules::characterCount;
 
 // True when some part of `text` looks like an e-mail address (unanchored search).
-bool containsEmailAddress(const QString &text);
+using AccountRules::containsEmailAddress;
 
 struct RuleFailure
 {

@@ -64,10 +64,10 @@ Item {
 
     SystemAlert {
         id: alert
-        shown: UserVM.showAlert
-        title: UserVM.alertTitle
-        message: UserVM.alertMessage
-        onAcknowledged: UserVM.showAlert = false
+        shown: UserVM.alert.shown
+        title: UserVM.alert.title
+        message: UserVM.alert.message
+        onAcknowledged: UserVM.alert.acknowledge()
     }
 
     Component { id: homeAuthView; HomeAuthView {} }

@@ -85,9 +85,9 @@ Item {
 
     SystemAlert {
         id: alert
-        shown: UserVM.showAlert
-        title: UserVM.alertTitle
-        message: UserVM.alertMessage
-        onAcknowledged: UserVM.showAlert = false
+        shown: UserVM.alert.shown
+        title: UserVM.alert.title
+        message: UserVM.alert.message
+        onAcknowledged: UserVM.alert.acknowledge()
     }
 }

@@ -1,6 +1,9 @@
 #include "ResetPasswordState.h"
 
+#include "Auth/AccountFormFields.h"
 #include "UserVM.h"
+
+#include <QPointer>
 
 ResetPasswordState::ResetPasswordState(QObject *parent)
     : ResetPasswordState(UserVM::shared(), parent)
@@ -8,9 +11,11 @@ ResetPasswordState::ResetPasswordState(QObject *parent)
 }
 
 ResetPasswordState::ResetPasswordState(UserVM *userVM, QObject *parent)
-    : QObject(parent)
-    , m_userVM(userVM)
+    : AccountForm(AccountForms::Form::resetPassword, userVM, parent)
+    , m_alert(new AlertState(this))
 {
+    if (AccountFormFields *f = fields())
+        connect(f, &AccountFormFields::emailChanged, this, &ResetPasswordState::emailChanged);
 }
 
 QString ResetPasswordState::sentMessage()
@@ -18,23 +23,28 @@ QString ResetPasswordState::sentMessage()
     return QStringLiteral("Password reset email has been sent to your email!");
 }
 
-void ResetPasswordState::setShowToastAlert(bool value)
+QString ResetPasswordState::email() const
 {
-    if (m_showToastAlert == value)
-        return;
-    m_showToastAlert = value;
-    Q_EMIT showToastAlertChanged();
+    return field(&AccountFormFields::email);
 }
 
-void ResetPasswordState::sendResetLink()
+void ResetPasswordState::setEmail(const QString &value)
 {
-    if (!m_userVM)
-        return;
+    setField(&AccountFormFields::setEmail, value);
+}
+
+void ResetPasswordState::sendResetLink(std::function<void(bool)> completion)
+{
     QPointer<ResetPasswordState> self(this);
-    m_userVM->resetPassword([self](bool sent) {
+    auto finish = [self, completion = std::move(completion)](bool sent) {
         if (self)
             self->handleResetResult(sent);
-    });
+        if (completion)
+            completion(sent);
+    };
+    if (!userVM() || !validate())
+        return finish(false);
+    userVM()->resetPassword(email(), std::move(finish));
 }
 
 void ResetPasswordState::handleResetResult(bool sent)
@@ -42,19 +52,15 @@ void ResetPasswordState::handleResetResult(bool sent)
     // A refusal is already in the user model's alert.
     if (!sent)
         return;
-    if (m_toastMessage != sentMessage()) {
-        m_toastMessage = sentMessage();
-        Q_EMIT toastMessageChanged();
-    }
     if (!m_toastShouldDismissAfterDone) {
         m_toastShouldDismissAfterDone = true;
         Q_EMIT toastShouldDismissAfterDoneChanged();
     }
-    setShowToastAlert(true);
+    m_alert->raise(sentMessage(), QString());
 }
 
 bool ResetPasswordState::acknowledgeToast()
 {
-    setShowToastAlert(false);
+    m_alert->acknowledge();
     return m_toastShouldDismissAfterDone;
 }

@@ -1,22 +1,28 @@
 #pragma once
 
+#include "Auth/SignInForms.h"
+#include "Services/AlertState.h"
+
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+
 class UserVM;
 
-// The password-reset screen's own state: the confirmation alert after a sent mail and
-// whether its "Okay" leads back to the sign-in form. One per screen, dropped with it; an
-// answer that arrives after the screen went away is ignored.
-class ResetPasswordState : public QObject
+// The password-reset screen's form and state: the e-mail field (shared with the sign-in forms),
+// its check, the confirmation alert after a sent mail and whether its "Okay" leads back to the
+// sign-in form. One per screen, dropped with it; an answer that arrives after the screen went
+// away is ignored.
+class ResetPasswordState : public AccountForm
 {
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(bool showToastAlert READ showToastAlert WRITE setShowToastAlert NOTIFY showToastAlertChanged)
-    Q_PROPERTY(QString toastMessage READ toastMessage NOTIFY toastMessageChanged)
+    Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY emailChanged)
+    // The confirmation: shown with sentMessage() as its title once the mail was sent.
+    Q_PROPERTY(AlertState *alert READ alert CONSTANT)
     Q_PROPERTY(bool toastShouldDismissAfterDone READ toastShouldDismissAfterDone NOTIFY toastShouldDismissAfterDoneChanged)
 
 public:
@@ -26,27 +32,27 @@ public:
 
     static QString sentMessage();
 
-    bool showToastAlert() const { return m_showToastAlert; }
-    void setShowToastAlert(bool value);
-    QString toastMessage() const { return m_toastMessage; }
+    QString email() const;
+    void setEmail(const QString &value);
+    AlertState *alert() const { return m_alert; }
     bool toastShouldDismissAfterDone() const { return m_toastShouldDismissAfterDone; }
 
-    // Asks the user model to mail the reset link to its e-mail field.
-    Q_INVOKABLE void sendResetLink();
-    // The user model's answer: true when the mail was sent.
+    // Checks the form, then asks the user model to mail the reset link to the address. The
+    // completion is called once: false after a failed check (its alert is the user model's)
+    // or a refusal, true once the mail was sent.
+    void sendResetLink(std::function<void(bool sent)> completion);
+    Q_INVOKABLE void sendResetLink() { sendResetLink(nullptr); }
+    // The answer: true when the mail was sent.
     void handleResetResult(bool sent);
-    // "Okay" on the confirmation alert: closes it; true when the screen should go back to
-    // the sign-in form.
+    // "Okay" on the confirmation alert: acknowledges it; true when the screen should go back
+    // to the sign-in form.
     Q_INVOKABLE bool acknowledgeToast();
 
 Q_SIGNALS:
-    void showToastAlertChanged();
-    void toastMessageChanged();
+    void emailChanged();
     void toastShouldDismissAfterDoneChanged();
 
 private:
-    QPointer<UserVM> m_userVM;
-    bool m_showToastAlert = false;
-    QString m_toastMessage;
+    AlertState *m_alert;
     bool m_toastShouldDismissAfterDone = false;
 };

@@ -58,8 +58,8 @@ Item {
                 Layout.fillWidth: true
                 placeholder: "Enter your email"
                 imageResource: ImageResource.emailIcon
-                text: UserVM.email
-                onTextEdited: text => UserVM.email = text
+                text: resetState.email
+                onTextEdited: text => resetState.email = text
                 input.inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
             }
             GradientButton {
@@ -107,8 +107,8 @@ Item {
 
     SystemAlert {
         id: toast
-        shown: resetState.showToastAlert
-        title: resetState.toastMessage
+        shown: resetState.alert.shown
+        title: resetState.alert.title
         onAcknowledged: {
             if (resetState.acknowledgeToast()) {
                 Keyboard.dismiss()

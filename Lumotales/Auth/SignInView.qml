@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Lumotales
 
-// The log-in form: e-mail and password (the user model's fields), "Login", the way to the
+// The log-in form: e-mail and password (its SignInForm), "Login", the way to the
 // password reset, Apple and Google, and a link to the sign-up form. Every button and link is
 // disabled while an operation runs.
 AuthFormFrame {
@@ -11,6 +11,9 @@ AuthFormFrame {
     spacing: 60
 
     signal authScreenRequested(int screen)
+
+    // The form's fields (shared with the other sign-in screens), checks and "Login".
+    readonly property SignInForm form: SignInForm {}
 
     ColumnLayout {
         Layout.alignment: Qt.AlignHCenter
@@ -40,8 +43,8 @@ AuthFormFrame {
             Layout.fillWidth: true
             placeholder: "Enter your email"
             imageResource: ImageResource.emailIcon
-            text: UserVM.email
-            onTextEdited: text => UserVM.email = text
+            text: root.form.email
+            onTextEdited: text => root.form.email = text
             input.inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
         }
         PasswordField {
@@ -49,8 +52,8 @@ AuthFormFrame {
             Layout.fillWidth: true
             placeholder: "Enter your password"
             imageResource: ImageResource.passwordIcon
-            text: UserVM.password
-            onTextEdited: text => UserVM.password = text
+            text: root.form.password
+            onTextEdited: text => root.form.password = text
             input.inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
         }
         GradientButton {
@@ -61,7 +64,7 @@ AuthFormFrame {
             text: "Login"
             onClicked: {
                 Keyboard.dismiss()
-                UserVM.login()
+                root.form.submit()
             }
         }
         Text {

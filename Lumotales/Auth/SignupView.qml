@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Lumotales
 
-// The sign-up form: name, e-mail, password and its confirmation (the user model's fields),
+// The sign-up form: name, e-mail, password and its confirmation (its SignUpForm),
 // "Sign Up", Apple and Google, and a link to the log-in form. Every button and link is
 // disabled while an operation runs.
 AuthFormFrame {
@@ -11,6 +11,9 @@ AuthFormFrame {
     spacing: 25
 
     signal authScreenRequested(int screen)
+
+    // The form's fields (shared with the other sign-in screens), checks and "Sign Up".
+    readonly property SignUpForm form: SignUpForm {}
 
     ColumnLayout {
         Layout.alignment: Qt.AlignHCenter
@@ -34,8 +37,8 @@ AuthFormFrame {
             Layout.fillWidth: true
             placeholder: "Enter your name"
             iconString: "person"
-            text: UserVM.name
-            onTextEdited: text => UserVM.name = text
+            text: root.form.name
+            onTextEdited: text => root.form.name = text
             input.inputMethodHints: Qt.ImhNoAutoUppercase
         }
         FormField {
@@ -43,8 +46,8 @@ AuthFormFrame {
             Layout.fillWidth: true
             placeholder: "Enter your email"
             imageResource: ImageResource.emailIcon
-            text: UserVM.email
-            onTextEdited: text => UserVM.email = text
+            text: root.form.email
+            onTextEdited: text => root.form.email = text
             input.inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
         }
         PasswordField {
@@ -52,8 +55,8 @@ AuthFormFrame {
             Layout.fillWidth: true
             placeholder: "Enter your password"
             imageResource: ImageResource.passwordIcon
-            text: UserVM.password
-            onTextEdited: text => UserVM.password = text
+            text: root.form.password
+            onTextEdited: text => root.form.password = text
             input.inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
         }
         PasswordField {
@@ -61,8 +64,8 @@ AuthFormFrame {
             Layout.fillWidth: true
             placeholder: "Confirm your password"
             imageResource: ImageResource.passwordIcon
-            text: UserVM.confirmPassword
-            onTextEdited: text => UserVM.confirmPassword = text
+            text: root.form.confirmPassword
+            onTextEdited: text => root.form.confirmPassword = text
             input.inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
         }
         GradientButton {
@@ -73,7 +76,7 @@ AuthFormFrame {
             text: "Sign Up"
             onClicked: {
                 Keyboard.dismiss()
-                UserVM.createNewUser()
+                root.form.submit()
             }
         }
     }

@@ -11,6 +11,10 @@
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
+#include <functional>
+#include <utility>
+
 namespace {
 
 QPointer<JsonClient> &sharedSlot()
@@ -35,6 +39,69 @@ cloud::Error transportError(QNetworkReply::NetworkError code, const QString &des
 {
     return {QStringLiteral("QNetworkReply"), int(code), description};
 }
+
+// Takes a reply's body in slices of at most JsonClient::readChunk bytes, one slice per turn of
+// the event loop, so a large body never holds the main thread up in one long copy; hands the
+// whole body over once the reply has finished and all of it is read.
+class BodyIntake : public QObject
+{
+public:
+    BodyIntake(QNetworkReply *reply, std::function<void(QByteArray body)> done)
+        : QObject(reply)
+        , m_reply(reply)
+        , m_done(std::move(done))
+    {
+        connect(reply, &QNetworkReply::readyRead, this, &BodyIntake::schedule);
+        connect(reply, &QNetworkReply::finished, this, [this] {
+            m_finished = true;
+            schedule();
+        });
+        if (reply->isFinished()) {
+            m_finished = true;
+            schedule();
+        }
+    }
+
+private:
+    void schedule()
+    {
+        if (m_scheduled)
+            return;
+        m_scheduled = true;
+        QMetaObject::invokeMethod(this, [this] { readSlice(); }, Qt::QueuedConnection);
+    }
+
+    void readSlice()
+    {
+        m_scheduled = false;
+        if (!m_reserved) {
+            m_reserved = true;
+            const qint64 length = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+            if (length > 0 && length <= JsonClient::maximumReservedBody)
+                m_body.reserve(length);
+        }
+        // An aborted reply is closed: what it still counts as available can't be read.
+        const bool readable = m_reply->isOpen();
+        const qint64 slice = readable ? std::min(m_reply->bytesAvailable(), JsonClient::readChunk) : 0;
+        if (slice > 0) {
+            const qsizetype start = m_body.size();
+            m_body.resize(start + slice);
+            const qint64 got = m_reply->read(m_body.data() + start, slice);
+            m_body.resize(start + std::max<qint64>(got, 0));
+        }
+        if (readable && m_reply->bytesAvailable() > 0)
+            return schedule();
+        if (m_finished && m_done)
+            std::exchange(m_done, {})(std::move(m_body));
+    }
+
+    QNetworkReply *m_reply;
+    std::function<void(QByteArray body)> m_done;
+    QByteArray m_body;
+    bool m_scheduled = false;
+    bool m_finished = false;
+    bool m_reserved = false;
+};
 
 } // namespace
 
@@ -127,12 +194,12 @@ void JsonClient::post(const QUrl &url, const QJsonObject &body, Completion compl
         deadline->start(timeout);
     }
 
-    connect(reply, &QNetworkReply::finished, this, [this, reply, completion = std::move(completion)] {
-        finish(reply, completion);
+    new BodyIntake(reply, [this, reply, completion = std::move(completion)](QByteArray received) {
+        finish(reply, std::move(received), completion);
     });
 }
 
-void JsonClient::finish(QNetworkReply *reply, const Completion &completion)
+void JsonClient::finish(QNetworkReply *reply, QByteArray body, const Completion &completion)
 {
     reply->deleteLater();
     Reply result;
@@ -148,7 +215,7 @@ void JsonClient::finish(QNetworkReply *reply, const Completion &completion)
         return;
     }
     result.httpStatus = status.toInt();
-    result.body = reply->readAll();
+    result.body = std::move(body);
 
     if (result.body->size() < backgroundParseThreshold) {
         result.successObject = successObjectOf(*result.body);
@@ -156,7 +223,7 @@ void JsonClient::finish(QNetworkReply *reply, const Completion &completion)
         return;
     }
 
-    const QByteArray body = *result.body;
+    const QByteArray received = *result.body;
     auto *watcher = new QFutureWatcher<std::optional<QJsonObject>>(this);
     connect(watcher, &QFutureWatcher<std::optional<QJsonObject>>::finished, this,
             [this, watcher, result = std::move(result), completion]() mutable {
@@ -164,7 +231,7 @@ void JsonClient::finish(QNetworkReply *reply, const Completion &completion)
                 result.successObject = watcher->result();
                 deliver(std::move(result), completion);
             });
-    watcher->setFuture(QtConcurrent::run([body] { return successObjectOf(body); }));
+    watcher->setFuture(QtConcurrent::run([received] { return successObjectOf(received); }));
 }
 
 void JsonClient::deliver(Reply reply, const Completion &completion)

@@ -68,10 +68,14 @@ public:
 
     // Bodies from this size on are parsed off the main thread.
     static constexpr qsizetype backgroundParseThreshold = 256 * 1024;
+    // The most of a body the client reads in one turn of the event loop.
+    static constexpr qint64 readChunk = 256 * 1024;
+    // Room set aside up front for a body of announced length, at most.
+    static constexpr qint64 maximumReservedBody = 64 * 1024 * 1024;
 
 private:
     QNetworkAccessManager *manager(Loader loader);
-    void finish(QNetworkReply *reply, const Completion &completion);
+    void finish(QNetworkReply *reply, QByteArray body, const Completion &completion);
     // Calls `completion` with `reply` on this thread from the event loop.
     void deliver(Reply reply, const Completion &completion);
 

@@ -2,6 +2,7 @@
 # screens and the signed-in root.
 target_sources(lumotales_core PRIVATE
     Shell/AppLifecycle.h Shell/AppLifecycle.cpp
+    Shell/HomeNavigation.h Shell/HomeNavigation.cpp
     Shell/RootRoute.h Shell/RootRoute.cpp
     Shell/StartupCheck.h Shell/StartupCheck.cpp
 )

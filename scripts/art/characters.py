@@ -219,3 +219,118 @@ def note(col, op=None):
         path("M12.6,21 V8.6 L23.6,6.4 V19", stroke=col, sw=2),
         path("M12.6,8.6 L23.6,6.4 V9.6 L12.6,11.8Z", fill=col, stroke=col, sw=1.4),
     ], op=op)
+
+
+# ---- child portraits ----------------------------------------------------------------------
+# Six children drawn the same way (a bust in the avatar's round frame, face radius 23 at
+# (60, 64), one smile, rosy cheeks), told apart by hair, skin, clothes and one detail each.
+
+def _face(skin, ears=True):
+    items = [rect(55, 80, 10, 16, fill=skin)]
+    if ears:
+        items += [circle(37, 67, 5, fill=skin), circle(83, 67, 5, fill=skin)]
+    items.append(circle(60, 64, 23, fill=skin))
+    return items
+
+
+def _features(eye=INK, cheek="#FF8FA8", cheek_op=0.45, open_=False):
+    return [*eyes(60, 67, 8.5, color=eye), *cheeks(60, 74, 14, color=cheek, op=cheek_op),
+            *smile(60, 76, 10, color=eye, open_=open_)]
+
+
+def _shirt(color, collar=None):
+    # A hair inside the frame, so the frame's edge never shows between the two.
+    items = [shoulders(60, 60, 59.5, 94, 80, color)]
+    if collar:
+        items.append(path("M50,94 Q60,104 70,94", stroke=collar, sw=3))
+    return items
+
+
+def kid_pigtails(svg):
+    """A girl with brown pigtails tied with pink bands."""
+    skin, hair = SKIN["light"], "#7A4A2E"
+    return [
+        ellipse(28, 72, 9, 14, rot=15, fill=hair), ellipse(92, 72, 9, 14, rot=-15, fill=hair),
+        circle(33, 60, 4, fill=PINK), circle(87, 60, 4, fill=PINK),
+        *_shirt("#FFD86B", collar="#FFF1C2"),
+        *_face(skin, ears=False),
+        path("M36,66 C34,44 46,35 60,35 C74,35 86,44 84,66 C80,58 76,52 72,49 "
+             "C66,54 56,55 48,51 C44,55 40,60 36,66Z", fill=hair),
+        *_features(),
+    ]
+
+
+def kid_curls(svg):
+    """A boy with black curls and a sky-blue T-shirt."""
+    skin, hair = SKIN["dark"], "#241A22"
+    curls = [circle(60 + 23 * math.cos(math.radians(a)), 57 + 19 * math.sin(math.radians(a)), 8.5, fill=hair)
+             for a in range(180, 361, 30)]
+    return [
+        *_shirt("#6FA8F5", collar="#A9CCFA"),
+        *_face(skin),
+        ellipse(60, 48, 25, 15, fill=hair), *curls,
+        circle(49, 40, 9, fill=hair), circle(71, 40, 9, fill=hair), circle(60, 37, 9, fill=hair),
+        *_features(eye="#1E1630", cheek="#FF7F7F", cheek_op=0.35, open_=True),
+    ]
+
+
+def kid_bangs(svg):
+    """A girl with long black hair cut straight across the forehead."""
+    skin, hair = SKIN["medium"], "#2B2233"
+    return [
+        path("M33,66 C32,42 45,33 60,33 C75,33 88,42 87,66 L89,104 L31,104Z", fill=hair),
+        *_shirt("#8FE3CF", collar="#C9F4E8"),
+        *_face(skin, ears=False),
+        path("M37,64 C35,45 46,36 60,36 C74,36 85,45 83,64 C81,60 80,56 79,53 L41,53 C40,56 39,60 37,64Z",
+             fill=hair),
+        path("M47,44 Q55,40 63,41", stroke=WHITE, sw=2, op=0.25),
+        *_features(),
+    ]
+
+
+def kid_freckles(svg):
+    """A boy with a ginger tuft, freckles and a green shirt."""
+    skin, hair = SKIN["light"], "#D8743C"
+    freckles = [circle(60 + sx * dx, 71 + dy, 0.9, fill="#C0784E", op=0.7)
+                for sx in (-1, 1) for dx, dy in ((12, 0), (15, 2.5), (17, -1.5))]
+    return [
+        *_shirt("#7BCB8F", collar="#BDEBC8"),
+        *_face(skin),
+        path("M37,62 C35,46 46,38 60,38 C74,38 85,46 83,62 C80,55 74,51 66,50 C58,52 48,52 42,54 "
+             "C40,56 38,59 37,62Z", fill=hair),
+        path("M52,41 C52,33 58,29 63,31 C59,33 58,36 60,40 C63,34 68,33 71,36 C66,37 65,40 66,43Z", fill=hair),
+        *freckles,
+        *_features(),
+    ]
+
+
+def kid_puffs(svg):
+    """A girl with two afro puffs and a yellow headband."""
+    skin, hair = SKIN["brown"], "#3A2620"
+    return [
+        circle(35, 40, 14, fill=hair), circle(85, 40, 14, fill=hair),
+        circle(31, 36, 4, fill=WHITE, op=0.08), circle(81, 36, 4, fill=WHITE, op=0.08),
+        *_shirt("#9B8AE6", collar="#CFC4F7"),
+        *_face(skin),
+        path("M37,62 C36,46 46,38 60,38 C74,38 84,46 83,62 C78,54 70,50 60,50 C50,50 42,54 37,62Z", fill=hair),
+        path("M39,54 C45,46 52,44 60,44 C68,44 75,46 81,54", stroke=YELLOW, sw=4),
+        *_features(eye="#1E1630", cheek="#FF7F7F", cheek_op=0.35),
+    ]
+
+
+def kid_nightcap(svg):
+    """A boy ready for bed: a starry nightcap with a pompom and striped pyjamas."""
+    skin, hair, cap = SKIN["medium"], "#4A2E24", "#4F5BC4"
+    stripes = [path(f"M{x},97 L{x},{f(60 + math.sqrt(58 ** 2 - (x - 60) ** 2) - 2)}", stroke=WHITE, sw=3, op=0.35)
+               for x in (32, 44, 76, 88)]
+    return [
+        *_shirt("#8EC5FF"), *stripes,
+        *_face(skin),
+        path("M37,58 C37,66 39,71 43,73 C42,68 43,63 46,58Z", fill=hair),
+        path("M83,58 C83,66 81,71 77,73 C78,68 77,63 74,58Z", fill=hair),
+        path("M35,58 C33,40 46,30 62,30 C72,30 80,26 88,16 C90,28 88,44 85,58Z", fill=cap),
+        rect(33, 52, 54, 9, rx=4.5, fill=CREAM),
+        circle(89, 16, 6, fill=CREAM),
+        star(52, 42, 4, color=YELLOW), star(70, 38, 3, color=YELLOW), star(80, 28, 2.5, color=YELLOW),
+        *_features(),
+    ]

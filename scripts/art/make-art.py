@@ -346,20 +346,19 @@ def avatars():
     save("profilePic0", s)
 
     specs = [
-        ("profilePic1", ("#FFD6E4", "#F4A7C4"), girl_head, "#FFF1A8"),
-        ("profilePic2", ("#C9F1E6", "#86D9C4"), boy_head, "#6FA8F5"),
-        ("profilePic3", ("#FFE4C7", "#F7B98A"), bear_head, None),
-        ("profilePic4", ("#E1D8FF", "#B4A3F0"), bunny_head, None),
-        ("profilePic5", ("#D4F3E8", "#8FD8BE"), fox_head, None),
-        ("profilePic6", ("#D3E7FF", "#8EBDF5"), owl_head, None),
+        ("profilePic1", ("#E4DBFF", "#B4A3F0"), kid_pigtails),
+        ("profilePic2", ("#CFF3E8", "#86D9C4"), kid_curls),
+        ("profilePic3", ("#FFE2CC", "#F7B08A"), kid_bangs),
+        ("profilePic4", ("#D3E7FF", "#8EBDF5"), kid_freckles),
+        ("profilePic5", ("#FFD6E4", "#F4A7C4"), kid_puffs),
+        ("profilePic6", ("#DDEBB8", "#A9CF72"), kid_nightcap),
     ]
-    for name, (c1, c2), head, shirt in specs:
+    for name, (c1, c2), portrait in specs:
         s = Svg(120, 120)
         s.add(*avatar_bg(s, c1, c2))
-        s.add(*starfield(int(name[-1]) * 7, 10, 10, 110, 40, 5, 0.8, 1.6))
-        if shirt:
-            s.add(shoulders(60, 60, 60, 92, 80, shirt))
-        s.add(*head(s))
+        s.add(*starfield(int(name[-1]) * 7, 10, 10, 110, 40, 5, 0.8, 1.6,
+                         avoid=lambda x, y: (x - 60) ** 2 + (y - 60) ** 2 > 54 ** 2))
+        s.add(*portrait(s))
         save(name, s)
 
 

@@ -28,7 +28,7 @@ Item {
             }
             tryCompare(UserVM, "isLoading", false)
             UserVM.clearFormFields()
-            UserVM.showAlert = false
+            UserVM.alert.acknowledge()
             content = createTemporaryObject(contentComponent, window)
             verify(content)
             tryCompare(RootRoute, "screen", RootRoute.signIn)
@@ -122,7 +122,7 @@ Item {
             compare(alert.message, "Please enter your name.")
             compare(UserVM.isLoading, false)
             mouseClick(alert.okayButton)
-            compare(UserVM.showAlert, false)
+            compare(UserVM.alert.shown, false)
             tryCompare(alert, "visible", false)
             compare(authView().authScreen, AuthScreen.signup)
             compare(authView().currentScreen, signUp)
@@ -166,7 +166,7 @@ Item {
             typeInto(control(signUp, "emailField"), email)
             typeInto(control(signUp, "passwordField"), "bedtime42")
             typeInto(control(signUp, "confirmPasswordField"), "bedtime42")
-            compare(UserVM.email, email)
+            compare(UserVM.formFields.email, email)
             var field = control(signUp, "confirmPasswordField")
             mouseClick(control(signUp, "signUpButton"))
             verify(!field.input.activeFocus, "the keyboard is dismissed first")
@@ -182,7 +182,7 @@ Item {
             compare(verification.alert.message,
                     "Please check your emails and click on the verification link in the email we've sent.")
             mouseClick(verification.alert.okayButton)
-            compare(UserVM.showAlert, false)
+            compare(UserVM.alert.shown, false)
             compare(TestBackend.mailCount(), mails + 1)
             var mail = TestBackend.lastMail()
             compare(mail.to, email)
@@ -200,7 +200,7 @@ Item {
             tryCompare(RootRoute, "screen", RootRoute.signIn, 5000)
             tryVerify(function() { return content.screen && content.screen.objectName === "authView" })
             waitForScreen("homeAuthView")
-            compare(UserVM.email, "")
+            compare(UserVM.formFields.email, "")
         }
 
         function test_logOutFromTheVerificationScreen() {
@@ -234,7 +234,7 @@ Item {
             tryCompare(toast, "opened", true)
             compare(toast.title, "Password reset email has been sent to your email!")
             compare(toast.message, "")
-            compare(UserVM.showAlert, false)
+            compare(UserVM.alert.shown, false)
             mouseClick(toast.okayButton)
             signIn = waitForScreen("signInView")
             compare(control(signIn, "emailField").text, email)
@@ -252,7 +252,7 @@ Item {
             mouseClick(authView().alert.okayButton)
             tryCompare(authView().alert, "visible", false)
             compare(authView().currentScreen, signIn)
-            UserVM.password = ""
+            UserVM.formFields.password = ""
             typeInto(control(signIn, "passwordField"), "newpassword2")
             mouseClick(control(signIn, "loginButton"))
             waitForSignedInScreen("emailVerificationView")

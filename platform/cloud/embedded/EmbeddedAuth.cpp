@@ -1,5 +1,7 @@
 #include "EmbeddedAuth.h"
 
+#include "platform/AccountRules.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -7,7 +9,6 @@
 #include <QLocale>
 #include <QPointer>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <sodium.h>
@@ -29,7 +30,8 @@ Error invalidEmail()
 }
 Error weakPassword()
 {
-    return authError(AuthErrorCode::WeakPassword, QStringLiteral("The password must be 6 characters long or more."));
+    return authError(AuthErrorCode::WeakPassword, QStringLiteral("The password must be %1 characters long or more.")
+                                                       .arg(AccountRules::minimumPasswordLength));
 }
 Error emailInUse()
 {
@@ -161,14 +163,12 @@ QByteArray hashSecret(const QByteArray &secret, bool minimumCost)
 
 bool EmbeddedAuth::isValidEmail(const QString &email)
 {
-    static const QRegularExpression pattern(
-        QRegularExpression::anchoredPattern(QStringLiteral("[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,64}")));
-    return email.size() <= 254 && pattern.match(email).hasMatch();
+    return AccountRules::isEmailAddress(email);
 }
 
 bool EmbeddedAuth::isStrongEnough(const QString &password)
 {
-    return password.toUcs4().size() >= 6;
+    return AccountRules::isLongEnoughPassword(password);
 }
 
 EmbeddedAuth::EmbeddedAuth(const QString &databaseFile, const QString &outboxFolder, QObject *parent)

@@ -1,0 +1,327 @@
+import QtQuick
+import QtQuick.Layouts
+import Lumotales
+
+// The child form, for a new child (add) or to change or delete one (edit): picture, name,
+// gender, "Add Child" / "Save", and in edit mode "Delete" with a confirmation. The picture
+// opens the picture picker over the form. Successes show a toast whose closing ends the
+// form; failures show the model's alert and keep the form as typed.
+//
+// The presenter sets the inputs when it creates the form and closes the form on
+// dismissRequested(). A presenter that takes the new child (the child picker) sets
+// reportsAddedChild and handles childAdded(childId); the form then closes without a toast.
+FocusScope {
+    id: root
+    objectName: "addChildView"
+
+    property int formType: FormType.add
+    // The child being edited: its id, and its place in the account's list (for a child
+    // without an id).
+    property string childId
+    property int childIndex: -1
+    property bool reportsAddedChild: false
+
+    signal dismissRequested()
+    signal childAdded(string childId)
+
+    readonly property alias form: form
+    readonly property ChildVM childVM: form.childVM
+    readonly property alias confirmationPopup: confirmation
+    readonly property alias toastPopup: toast
+    readonly property alias alertPopup: alertPopup
+    readonly property alias picturePickerCover: picturePicker
+
+    focus: true
+    // Escape leaves the picture picker, else the form.
+    Keys.onEscapePressed: {
+        if (form.showProfilePicPicker)
+            form.showProfilePicPicker = false
+        else
+            root.dismissRequested()
+    }
+
+    ChildForm {
+        id: form
+        formType: root.formType
+        childId: root.childId
+        childIndex: root.childIndex
+        reportsAddedChild: root.reportsAddedChild
+        onDismissRequested: root.dismissRequested()
+        onChildAdded: childId => root.childAdded(childId)
+    }
+
+    AlertPresenter {
+        id: modelAlert
+        alert: root.childVM.alert
+    }
+
+    Component.onCompleted: form.open()
+    Component.onDestruction: form.close()
+
+    function save() {
+        Keyboard.dismiss()
+        form.save()
+    }
+
+    PopupAlertViewModifier {
+        id: confirmation
+        anchors.fill: parent
+        presentedTarget: form
+        presentedProperty: "showRemoveConfirmation"
+        type: PopupAlertLayout.sad
+        title: qsTr("Delete Child")
+        subtitle: qsTr("Are you sure you want delete this child?")
+        destructiveButtonText: qsTr("Delete")
+        doneButtonText: qsTr("Done")
+        cancelButtonText: qsTr("Cancel")
+        destructiveButtonAction: function() { form.confirmDelete() }
+
+        PopupAlertViewModifier {
+            id: toast
+            anchors.fill: parent
+            presentedTarget: form
+            presentedProperty: "showToastAlert"
+            type: form.toastType
+            title: form.toastTitle
+            subtitle: form.toastSubtitle
+            destructiveButtonText: qsTr("Delete")
+            doneButtonText: qsTr("Done")
+            cancelButtonText: qsTr("Cancel")
+            closeButtonAction: function() { form.toastClosed() }
+
+            PopupAlertViewModifier {
+                id: alertPopup
+                anchors.fill: parent
+                presentedTarget: modelAlert
+                presentedProperty: "isPresented"
+                type: root.childVM.alert.type
+                title: root.childVM.alert.title
+                subtitle: root.childVM.alert.message
+                destructiveButtonText: qsTr("Delete")
+                doneButtonText: qsTr("Done")
+                cancelButtonText: qsTr("Cancel")
+
+                LoadingIndicatorOverlayModifier {
+                    anchors.fill: parent
+                    isLoading: root.childVM.isLoading
+
+                    ChildScreenFrame {
+                        id: frame
+                        anchors.fill: parent
+                        focus: !form.showProfilePicPicker
+                        spacing: 25
+                        onCloseClicked: root.dismissRequested()
+
+                        Text {
+                            objectName: "heading"
+                            Layout.fillWidth: true
+                            Layout.bottomMargin: 11
+                            text: form.heading
+                            color: ColorResource.textYellow
+                            font: TextStyle.font(TextStyle.title, Font.Bold)
+                            horizontalAlignment: Text.AlignHCenter
+                            wrapMode: Text.WordWrap
+                            textFormat: Text.PlainText
+                            Accessible.role: Accessible.Heading
+                            Accessible.name: text
+                        }
+
+                        Item {
+                            id: pictureButton
+                            objectName: "pictureButton"
+                            Layout.alignment: Qt.AlignHCenter
+                            Layout.preferredWidth: 140
+                            Layout.preferredHeight: 140
+                            activeFocusOnTab: true
+                            Accessible.role: Accessible.Button
+                            Accessible.name: qsTr("Change picture")
+                            Accessible.onPressAction: form.showProfilePicPicker = true
+                            Keys.onReturnPressed: form.showProfilePicPicker = true
+                            Keys.onEnterPressed: form.showProfilePicPicker = true
+                            Keys.onSpacePressed: form.showProfilePicPicker = true
+
+                            TintedImage {
+                                objectName: "picture"
+                                anchors.fill: parent
+                                source: ImageResource.url(BuiltInProfilePic.imageResource(root.childVM.profilePic))
+                                opacity: pictureTap.pressed ? 0.8 : 1
+                            }
+
+                            // The edit badge: a dark pencil on a light disc, over the bottom
+                            // leading corner.
+                            Item {
+                                x: 5
+                                y: parent.height - height - 5
+                                width: 30
+                                height: 30
+                                Rectangle {
+                                    anchors.centerIn: parent
+                                    width: 31
+                                    height: 31
+                                    radius: width / 2
+                                    color: Qt.rgba(ColorResource.textDarkBlue.r, ColorResource.textDarkBlue.g,
+                                                   ColorResource.textDarkBlue.b, 0.8)
+                                }
+                                Rectangle {
+                                    anchors.centerIn: parent
+                                    width: 22
+                                    height: 22
+                                    radius: width / 2
+                                    color: ColorResource.textDarkBlue
+                                }
+                                SymbolIcon {
+                                    anchors.fill: parent
+                                    name: "pencil.circle.fill"
+                                    color: ColorResource.textGray
+                                }
+                            }
+
+                            FocusFrame { radius: width / 2 }
+
+                            TapHandler {
+                                id: pictureTap
+                                gesturePolicy: TapHandler.ReleaseWithinBounds
+                                onTapped: form.showProfilePicPicker = true
+                            }
+                        }
+
+                        FormField {
+                            id: nameField
+                            objectName: "nameField"
+                            Layout.fillWidth: true
+                            placeholder: qsTr("Enter Name")
+                            textSize: TextStyle.subheadline
+                            textWeight: Font.Normal
+                            iconString: "person"
+                            imageSize: TextStyle.title3
+                            textColor: "white"
+                            bgColor: Qt.rgba(1, 1, 1, 0.15)
+                            vPadding: 10
+                            hPadding: 15
+                            cornerRadius: 5
+                            shadowColor: Qt.rgba(0, 0, 0, 0.175)
+                            text: root.childVM.name
+                            onTextEdited: text => root.childVM.name = text
+                            input.activeFocusOnTab: true
+                            input.focus: true
+                            input.inputMethodHints: Qt.ImhNoPredictiveText
+                            Accessible.role: Accessible.EditableText
+                            Accessible.name: qsTr("Name")
+
+                            Connections {
+                                target: nameField.input
+                                function onAccepted() { root.save() }
+                            }
+                        }
+
+                        Row {
+                            objectName: "genderRow"
+                            Layout.alignment: Qt.AlignLeft
+                            spacing: 35
+
+                            Repeater {
+                                model: ChildGender.allCases
+
+                                RadioButton {
+                                    id: radio
+                                    required property int modelData
+                                    objectName: "gender" + ChildGender.label(modelData)
+                                    isSelected: root.childVM.gender === modelData
+                                    text: ChildGender.label(modelData)
+                                    textSize: TextStyle.subheadline
+                                    textWeight: Font.Normal
+                                    textColor: "white"
+                                    activeFocusOnTab: true
+                                    Accessible.role: Accessible.RadioButton
+                                    Accessible.name: text
+                                    Accessible.checkable: true
+                                    Accessible.checked: isSelected
+                                    Accessible.onPressAction: root.childVM.gender = modelData
+                                    Keys.onSpacePressed: root.childVM.gender = modelData
+                                    Keys.onReturnPressed: root.childVM.gender = modelData
+                                    Keys.onEnterPressed: root.childVM.gender = modelData
+                                    onClicked: root.childVM.gender = modelData
+
+                                    FocusFrame {}
+                                }
+                            }
+                        }
+
+                        GradientButton {
+                            id: saveButton
+                            objectName: "saveButton"
+                            Layout.fillWidth: true
+                            text: form.saveButtonText
+                            textSize: TextStyle.body
+                            textWeight: Font.DemiBold
+                            imageSize: TextStyle.title3
+                            textColor: ColorResource.textDarkBlue
+                            g1Color: ColorResource.buttonBlueG1
+                            g2Color: ColorResource.buttonBlueG2
+                            spacing: 10
+                            vPadding: 10
+                            hPadding: 15
+                            maxWidth: Infinity
+                            cornerRadius: 5
+                            shadowColor: Qt.rgba(0, 0, 0, 0.175)
+                            activeFocusOnTab: true
+                            Accessible.role: Accessible.Button
+                            Accessible.name: text
+                            Accessible.onPressAction: root.save()
+                            Keys.onReturnPressed: root.save()
+                            Keys.onEnterPressed: root.save()
+                            Keys.onSpacePressed: root.save()
+                            onClicked: root.save()
+
+                            FocusFrame {}
+                        }
+
+                        GradientButton {
+                            id: deleteButton
+                            objectName: "deleteButton"
+                            Layout.fillWidth: true
+                            visible: form.showsDeleteButton
+                            text: qsTr("Delete")
+                            textSize: TextStyle.subheadline
+                            textWeight: Font.Medium
+                            imageSize: TextStyle.title3
+                            textColor: "white"
+                            g1Color: ColorResource.buttonRedG1
+                            g2Color: ColorResource.buttonRedG2
+                            spacing: 10
+                            vPadding: 10
+                            hPadding: 15
+                            maxWidth: Infinity
+                            cornerRadius: 5
+                            shadowColor: Qt.rgba(0, 0, 0, 0.175)
+                            activeFocusOnTab: true
+                            Accessible.role: Accessible.Button
+                            Accessible.name: text
+                            Accessible.onPressAction: form.showRemoveConfirmation = true
+                            Keys.onReturnPressed: form.showRemoveConfirmation = true
+                            Keys.onEnterPressed: form.showRemoveConfirmation = true
+                            Keys.onSpacePressed: form.showRemoveConfirmation = true
+                            onClicked: form.showRemoveConfirmation = true
+
+                            FocusFrame {}
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // The picture picker, over the whole form.
+    Loader {
+        id: picturePicker
+        objectName: "picturePickerCover"
+        anchors.fill: parent
+        active: form.showProfilePicPicker
+        focus: active
+        sourceComponent: ChildProfilePicPicker {
+            childVM: root.childVM
+            onPicked: pic => form.pickProfilePic(pic)
+            onDismissRequested: form.showProfilePicPicker = false
+        }
+    }
+}

@@ -1,0 +1,71 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Lumotales
+
+// The frame of the child screens: the background, a vertical scroll view holding one
+// centred column, and, when the screen can be closed, the close bar over its top. Dragging
+// the content pulls the keyboard away; Escape closes.
+FocusScope {
+    id: root
+
+    default property alias content: column.data
+    property alias spacing: column.spacing
+    property real topPadding: 60
+    property real bottomPadding: 25
+    property real sidePadding: 30
+    // Widest the column gets on a large window.
+    property real maxContentWidth: 560
+    property bool showsCloseButton: true
+    readonly property alias flickable: flickable
+    readonly property alias closeBar: closeBar
+
+    signal closeClicked()
+
+    Keys.onEscapePressed: event => {
+        if (root.showsCloseButton) {
+            root.closeClicked()
+            event.accepted = true
+        }
+    }
+
+    Background { anchors.fill: parent }
+
+    Flickable {
+        id: flickable
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: Math.max(height, column.implicitHeight + root.topPadding + root.bottomPadding)
+        boundsBehavior: Flickable.DragOverBounds
+        onMovementStarted: if (dragging) Keyboard.dismiss()
+
+        ColumnLayout {
+            id: column
+            width: Math.min(flickable.width - 2 * root.sidePadding, root.maxContentWidth)
+            x: Math.round((flickable.width - width) / 2)
+            y: root.topPadding
+        }
+
+        T.ScrollIndicator.vertical: T.ScrollIndicator {
+            id: indicator
+            padding: 2
+            contentItem: Rectangle {
+                implicitWidth: 3
+                implicitHeight: 3
+                radius: 1.5
+                color: Qt.rgba(1, 1, 1, 0.5)
+                opacity: indicator.active ? 1 : 0
+                Behavior on opacity { NumberAnimation { duration: 250 } }
+            }
+        }
+    }
+
+    CloseBar {
+        id: closeBar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        visible: root.showsCloseButton
+        onCloseClicked: root.closeClicked()
+    }
+}

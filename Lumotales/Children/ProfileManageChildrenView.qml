@@ -1,0 +1,111 @@
+import QtQuick
+import QtQuick.Layouts
+import Lumotales
+
+// Manage Children: every child of the account, none marked; a tap on a child opens the
+// child form to change or delete it, "Add a Child" the form for a new one. The screen
+// writes nothing itself. Its presenter (the home navigation stack) pushes the form on
+// childFormRequested() and pops this screen on dismissRequested().
+FocusScope {
+    id: root
+    objectName: "profileManageChildrenView"
+
+    // An AddChildView to push with these inputs: FormType.edit with the row's child id and
+    // place in the list, or FormType.add with an empty id and -1.
+    signal childFormRequested(int formType, string childId, int childIndex)
+    signal dismissRequested()
+
+    readonly property alias manageChildren: manage
+
+    focus: true
+    Keys.onEscapePressed: root.dismissRequested()
+
+    ManageChildren { id: manage }
+
+    ChildScreenFrame {
+        anchors.fill: parent
+        focus: true
+        spacing: 14
+        onCloseClicked: root.dismissRequested()
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.bottomMargin: 31
+            spacing: 5
+
+            Text {
+                objectName: "title"
+                Layout.fillWidth: true
+                text: qsTr("Manage Children")
+                color: ColorResource.textYellow
+                font: TextStyle.font(TextStyle.title, Font.Bold)
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                textFormat: Text.PlainText
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            Text {
+                objectName: "subtitle"
+                Layout.fillWidth: true
+                text: manage.subtitle
+                color: ColorResource.textGray
+                font: TextStyle.font(TextStyle.body, Font.Normal)
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                textFormat: Text.PlainText
+            }
+        }
+
+        Repeater {
+            objectName: "childRows"
+            model: manage.children
+
+            ChildRow {
+                required property int index
+                required property var model
+                objectName: "childRow" + index
+                Layout.fillWidth: true
+                child: model.child
+                isSelected: false
+                imageHeight: 65
+                bgColor: Qt.rgba(1, 1, 1, 0.175)
+                vPadding: 15
+                hPadding: 15
+                cornerRadius: 5
+                shadowColor: Qt.rgba(0, 0, 0, 0.175)
+                onClicked: root.childFormRequested(FormType.edit, model.childId, index)
+            }
+        }
+
+        GradientButton {
+            objectName: "addChildButton"
+            Layout.fillWidth: true
+            text: qsTr("Add a Child")
+            textSize: TextStyle.body
+            textWeight: Font.DemiBold
+            iconString: "plus"
+            imageSize: TextStyle.caption
+            textColor: ColorResource.textDarkBlue
+            g1Color: ColorResource.buttonBlueG1
+            g2Color: ColorResource.buttonBlueG2
+            spacing: 10
+            vPadding: 10
+            hPadding: 15
+            maxWidth: Infinity
+            cornerRadius: 5
+            shadowColor: Qt.rgba(0, 0, 0, 0.175)
+            isLoading: false
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.name: text
+            Accessible.onPressAction: root.childFormRequested(FormType.add, "", -1)
+            Keys.onReturnPressed: root.childFormRequested(FormType.add, "", -1)
+            Keys.onEnterPressed: root.childFormRequested(FormType.add, "", -1)
+            Keys.onSpacePressed: root.childFormRequested(FormType.add, "", -1)
+            onClicked: root.childFormRequested(FormType.add, "", -1)
+
+            FocusFrame {}
+        }
+    }
+}

@@ -1,0 +1,64 @@
+#include "GeneratorRequest.h"
+
+#include "LogVM.h"
+#include "MyStoriesVM.h"
+#include "StoryGeneratorVM.h"
+
+GeneratorRequest::GeneratorRequest(StoryGeneratorVM *model)
+    : m_model(model)
+    , m_myStories(model->m_myStoriesVM)
+    , m_log(model->m_logVM)
+    , m_backend(model->backend())
+{
+}
+
+GeneratorRequest::~GeneratorRequest() = default;
+
+std::optional<QString> GeneratorRequest::usableId(const std::optional<QString> &id)
+{
+    if (!id || id->isEmpty() || id->contains(u'/') || *id == u"." || *id == u"..")
+        return std::nullopt;
+    return id;
+}
+
+void GeneratorRequest::writeLog(LogType type, const QString &message, std::function<void()> then)
+{
+    QPointer<GeneratorRequest> self(this);
+    m_log->addLog(m_logContext.user, type, message, m_logContext.storyGenPrompt, m_logContext.language,
+                  m_logContext.dailyStoryGenCount, m_logContext.alltimeStoryGenCount,
+                  [self, then = std::move(then)](bool) {
+                      // Whether the record could be written changes nothing that follows.
+                      if (self && then)
+                          then();
+                  });
+}
+
+void GeneratorRequest::later(std::function<void()> work)
+{
+    QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+}
+
+void GeneratorRequest::raiseAlert(PopupAlertType type, const QString &title, const QString &message)
+{
+    if (StoryGeneratorVM *m = model())
+        m->alert()->raise(type, title, message);
+}
+
+void GeneratorRequest::raiseAlert(const QString &title, const QString &message)
+{
+    if (StoryGeneratorVM *m = model())
+        m->alert()->raise(title, message);
+}
+
+bool GeneratorRequest::decide()
+{
+    if (m_decided)
+        return false;
+    m_decided = true;
+    return true;
+}
+
+void GeneratorRequest::dispose()
+{
+    deleteLater();
+}

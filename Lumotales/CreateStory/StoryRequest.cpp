@@ -1,0 +1,322 @@
+#include "StoryRequest.h"
+
+#include "Models/MediaFileType.h"
+#include "Models/StoryLanguage.h"
+#include "MyStoriesVM.h"
+#include "Services/Clock.h"
+#include "Services/FirebaseManager.h"
+#include "Services/Logging.h"
+
+namespace {
+
+const QString somethingWentWrong = QStringLiteral("Something went wrong");
+const QString logInAgain = QStringLiteral("Please try again after logging out and logging back in.");
+
+} // namespace
+
+StoryRequest::StoryRequest(StoryGeneratorVM *model, Input input, StoryGeneratorVM::StoryCompletion completion,
+                           std::chrono::milliseconds deadline)
+    : GeneratorRequest(model)
+    , m_input(std::move(input))
+    , m_completion(std::move(completion))
+{
+    m_deadline.setSingleShot(true);
+    m_deadline.setInterval(deadline);
+    connect(&m_deadline, &QTimer::timeout, this, &StoryRequest::onDeadline);
+}
+
+StoryRequest::~StoryRequest() = default;
+
+void StoryRequest::start()
+{
+    StoryGeneratorVM *vm = model();
+    m_deadline.start();
+
+    m_start = Clock::now();
+    const QString today = Clock::dateText(m_start);
+
+    vm->setStoryGenPrompt(m_input.prompt);
+    vm->setDailyStoryGenCount(m_input.dailyStoryGenCount);
+    vm->setLastStoryGenDate(m_input.lastStoryGenDate);
+    vm->setAlltimeStoryGenCount(m_input.alltimeStoryGenCount);
+    // The log records count this request.
+    if (m_input.lastStoryGenDate != today)
+        vm->setDailyStoryGenCount(0);
+    vm->setDailyStoryGenCount(vm->dailyStoryGenCount() + 1);
+    vm->setAlltimeStoryGenCount(vm->alltimeStoryGenCount() + 1);
+    vm->setLastStoryGenDate(today);
+    m_logContext = {m_input.user, vm->storyGenPrompt(), vm->language(), vm->dailyStoryGenCount(),
+                    vm->alltimeStoryGenCount()};
+
+    if (!vm->validate()) {
+        qCWarning(lcStoryGen).noquote() << QStringLiteral("Story Gen - Failed: Validation Failed 1");
+        decide();
+        return later([this] { finish(false, std::nullopt); });
+    }
+    const std::optional<QString> userId = usableId(m_input.user.id);
+    if (!userId)
+        return refuse(QStringLiteral("Story Gen - Failed: Couldn't get the User ID"),
+                      QStringLiteral("Story Generation Failed - Couldn't get the User ID"));
+    const std::optional<QString> childId = usableId(m_input.child.id);
+    if (!childId)
+        return refuse(QStringLiteral("Story Gen - Failed: Couldn't get the Child ID"),
+                      QStringLiteral("Story Generation Failed - Couldn't get the Child ID"));
+    m_userId = *userId;
+    m_childId = *childId;
+    m_storyId = vm->newStoryId();
+
+    if (!vm->validate()) {
+        qCWarning(lcStoryGen).noquote() << QStringLiteral("Story Gen - Failed: Validation Failed 2");
+        return saveGeneratedStory(false, std::nullopt);
+    }
+
+    qCInfo(lcStoryGen).noquote() << QStringLiteral("Story Gen - Generation Process - Started");
+    vm->setLoadingType(StoryGenLoadingType::generateStory);
+    vm->setIsLoading(true);
+    vm->setIsGenerating(true);
+    vm->clearGeneratedStory();
+
+    backend().requestStoryText(m_input.prompt, StoryLanguages::englishName(m_input.language),
+                               step<const std::optional<StoryResult> &, const std::optional<cloud::Error> &>(
+                                   [this](const auto &story, const auto &error) { onStoryText(story, error); }));
+}
+
+void StoryRequest::refuse(const QString &consoleLine, const QString &logMessage)
+{
+    qCWarning(lcStoryGen).noquote() << consoleLine;
+    decide();
+    writeLog(LogType::error, logMessage, [this] {
+        raiseAlert(PopupAlertType::sad, somethingWentWrong, logInAgain);
+        finish(false, std::nullopt);
+    });
+}
+
+void StoryRequest::onStoryText(const std::optional<StoryResult> &story, const std::optional<cloud::Error> &error)
+{
+    if (!story) {
+        const cloud::Error failure = error.value_or(StoryBackendClient::invalidReplyError(
+            QLatin1String(StoryBackendClient::storyErrorDomain)));
+        decide();
+        writeLog(LogType::error,
+                 QStringLiteral("Story Generation Failed - Failed to generate Story Text: ") + failure.localizedDescription,
+                 [this, failure] {
+                     qCWarning(lcStoryGen).noquote()
+                         << QStringLiteral("Story Gen - Text Generation - Failed: ") + failure.description();
+                     if (StoryGeneratorVM *vm = model()) {
+                         vm->setIsGenerating(false);
+                         vm->setIsLoading(false);
+                     }
+                     raiseAlert(PopupAlertType::sad, somethingWentWrong,
+                                QStringLiteral("Failed to generate the story. Please try again later."));
+                     saveGeneratedStory(false, std::nullopt);
+                 });
+        return;
+    }
+    qCInfo(lcStoryGen).noquote() << QStringLiteral("Story Gen - Text Generation - Success");
+    m_title = story->title;
+    m_content = story->content;
+    if (StoryGeneratorVM *vm = model()) {
+        vm->setGeneratedStoryTitle(story->title);
+        vm->setGeneratedStoryContent(story->content);
+        vm->setLoadingType(StoryGenLoadingType::generateImage);
+    }
+    backend().requestCoverImage(m_input.prompt, 1,
+                                step<const std::optional<QByteArray> &, const std::optional<cloud::Error> &>(
+                                    [this](const auto &image, const auto &error) { onCoverImage(image, error); }));
+}
+
+void StoryRequest::onCoverImage(const std::optional<QByteArray> &image, const std::optional<cloud::Error> &error)
+{
+    if (!image) {
+        const cloud::Error failure = error.value_or(StoryBackendClient::invalidReplyError(
+            QLatin1String(StoryBackendClient::imageErrorDomain)));
+        decide();
+        writeLog(LogType::error,
+                 QStringLiteral("Story Generation Failed - Failed to generate Story Cover Image: ")
+                     + failure.localizedDescription,
+                 [this, failure] {
+                     qCWarning(lcStoryGen).noquote()
+                         << QStringLiteral("Story Gen - Image 1 Generation - Failed: ") + failure.description();
+                     if (StoryGeneratorVM *vm = model()) {
+                         vm->setIsGenerating(false);
+                         vm->setIsLoading(false);
+                     }
+                     raiseAlert(PopupAlertType::sad, somethingWentWrong,
+                                QStringLiteral("Failed to generate the cover image. Please try again later."));
+                     saveGeneratedStory(false, std::nullopt);
+                 });
+        return;
+    }
+    qCInfo(lcStoryGen).noquote() << QStringLiteral("Story Gen - Image 1 Generation - Success");
+    if (StoryGeneratorVM *vm = model())
+        vm->setGeneratedImageData1(image);
+    qCInfo(lcStoryGen).noquote() << QStringLiteral("Story Gen - Generation Process - Completed");
+    if (StoryGeneratorVM *vm = model())
+        vm->setIsGenerating(false);
+    saveGeneratedStory(true, image);
+}
+
+void StoryRequest::saveGeneratedStory(bool success, const std::optional<QByteArray> &image)
+{
+    if (!success || !m_title || !m_content || !image) {
+        decide();
+        later([this] {
+            qCWarning(lcStoryGen).noquote()
+                << QStringLiteral("Story Gen - Generation Process Failed - Cannot Proceed to Save Story");
+            stopLoading();
+            finish(false, std::nullopt);
+        });
+        return;
+    }
+
+    const QString email = m_input.user.email.value_or(QStringLiteral("Email Unavailable"));
+    // The report's answer changes nothing but a console line.
+    backend().logStoryRequest(email, m_input.prompt, {});
+
+    const std::optional<QString> extension = fileExtension(detectMediaFileType(*image));
+    qCInfo(lcStoryGen).noquote() << QStringLiteral("Story Gen - Saving Process - Started");
+    if (StoryGeneratorVM *vm = model()) {
+        vm->setLoadingType(StoryGenLoadingType::saveImage);
+        vm->setIsSaving(true);
+    }
+    uploadCoverImage(*image, extension);
+}
+
+void StoryRequest::uploadCoverImage(const QByteArray &image, const std::optional<QString> &extension)
+{
+    const QString fileName = extension ? m_storyId + u'.' + *extension : m_storyId;
+    const cloud::StorageReference file = FirebaseManager::shared()->storage()->reference()
+                                             .child(QStringLiteral("customGeneratedStories"))
+                                             .child(QStringLiteral("images"))
+                                             .child(m_userId)
+                                             .child(m_childId)
+                                             .child(fileName);
+    file.putData(
+        image, QString(),
+        step<const std::optional<cloud::StorageMetadata> &, const std::optional<cloud::Error> &>(
+            [this, file](const auto &, const std::optional<cloud::Error> &uploadError) {
+                if (uploadError)
+                    return coverNotStored(
+                        QStringLiteral("Story Generation Failed - Failed to save the Story Cover Image to Cloud Storage: "),
+                        *uploadError);
+                file.downloadURL(step<const std::optional<QUrl> &, const std::optional<cloud::Error> &>(
+                    [this](const std::optional<QUrl> &url, const std::optional<cloud::Error> &urlError) {
+                        if (urlError)
+                            return coverNotStored(QStringLiteral("Story Generation Failed - Failed to get the URL of the "
+                                                                 "saved Story Cover Image from the Cloud Storage: "),
+                                                  *urlError);
+                        qCInfo(lcStoryGen).noquote()
+                            << QStringLiteral("Save Story Image - Success: ")
+                                   + (url ? url->toString(QUrl::FullyEncoded) : QStringLiteral("NO URL STRING"));
+                        addGeneratedStoryToMyStories(url);
+                    }));
+            }));
+}
+
+void StoryRequest::coverNotStored(const QString &logMessage, const cloud::Error &error)
+{
+    decide();
+    writeLog(LogType::error, logMessage + error.localizedDescription, [this, error] {
+        qCWarning(lcStoryGen).noquote() << QStringLiteral("Save Story Image - Failed: ") + error.description();
+        raiseAlert(QStringLiteral("Error"), error.localizedDescription);
+        addGeneratedStoryToMyStories(std::nullopt);
+    });
+}
+
+void StoryRequest::addGeneratedStoryToMyStories(const std::optional<QUrl> &imageURL)
+{
+    if (!imageURL) {
+        decide();
+        qCWarning(lcStoryGen).noquote() << QStringLiteral("Story Gen - Failed: Couldn't get the saved Cover Image URL");
+        stopLoading();
+        raiseAlert(PopupAlertType::sad, somethingWentWrong,
+                   QStringLiteral("Failed to save the cover image. Please try again later."));
+        return finish(false, std::nullopt);
+    }
+    if (StoryGeneratorVM *vm = model())
+        vm->setLoadingType(StoryGenLoadingType::saveStory);
+    myStories()->addPublicStoryToMyStories(
+        makeStory(*imageURL), m_storyId, true, std::nullopt, m_input.user, m_input.child,
+        step<bool, const std::optional<Story> &>([this](bool success, const std::optional<Story> &stored) {
+            decide();
+            if (!success) {
+                writeLog(LogType::error,
+                         QStringLiteral("Story Generation Failed - Failed to save the generated story to user's My Stories"),
+                         [this] {
+                             qCWarning(lcStoryGen).noquote()
+                                 << QStringLiteral("Story Gen - Failed: Couldn't save to user's My Stories");
+                             stopLoading();
+                             raiseAlert(PopupAlertType::sad, somethingWentWrong,
+                                        QStringLiteral("Failed to save the story. Please try again later."));
+                             finish(false, std::nullopt);
+                         });
+                return;
+            }
+            writeLog(LogType::success, QStringLiteral("Story Generation Successful"), [this, stored] {
+                qCInfo(lcStoryGen).noquote()
+                    << QStringLiteral("Story Gen - Success: Saved the custom Story to user's My Stories");
+                if (StoryGeneratorVM *vm = model()) {
+                    vm->clearGeneratedStory();
+                    vm->setStoryPrompt(QString());
+                }
+                stopLoading();
+                if (!stored)
+                    raiseAlert(PopupAlertType::party, QStringLiteral("Story Generated Successfully"),
+                               QStringLiteral("Saved the generated story to My Stories."));
+                finish(true, stored);
+            });
+        }));
+}
+
+Story StoryRequest::makeStory(const QUrl &imageURL) const
+{
+    const cloud::Timestamp moment = cloud::Timestamp::fromDateTime(m_start);
+    Story story;
+    story.id = m_storyId;
+    story.childId = m_childId;
+    story.name = m_title;
+    story.storyText = m_content;
+    story.imageURL = imageURL.toString(QUrl::FullyEncoded);
+    story.categoryId = QStringLiteral("customGeneratedStories");
+    story.categoryName = QStringLiteral("Custom Generated");
+    story.storyTypeKey = 1;
+    story.languageKey = StoryLanguages::key(m_input.language);
+    story.languageCode = StoryLanguages::code(m_input.language);
+    story.languageName = StoryLanguages::englishName(m_input.language);
+    story.createdDate = moment;
+    story.updatedDate = moment;
+    return story;
+}
+
+void StoryRequest::onDeadline()
+{
+    if (!decide())
+        return;
+    qCWarning(lcStoryGen).noquote() << QStringLiteral("Story Gen - Failed: The story request took too long");
+    writeLog(LogType::error, QStringLiteral("Story Generation Failed - The story request took too long"), [this] {
+        stopLoading();
+        raiseAlert(PopupAlertType::sad, somethingWentWrong,
+                   QStringLiteral("Creating the story took too long. Please try again later."));
+        finish(false, std::nullopt);
+    });
+}
+
+void StoryRequest::stopLoading()
+{
+    if (StoryGeneratorVM *vm = model()) {
+        vm->setIsGenerating(false);
+        vm->setIsSaving(false);
+        vm->setIsLoading(false);
+    }
+}
+
+void StoryRequest::finish(bool success, const std::optional<Story> &story)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    m_deadline.stop();
+    dispose();
+    if (m_completion)
+        m_completion(success, story);
+}

@@ -1,0 +1,33 @@
+#include "MediaAddress.h"
+
+#include "Services/FirebaseManager.h"
+
+namespace MediaAddress {
+
+bool isLoadable(const QUrl &url, QString *reason)
+{
+    auto refuse = [&](const QString &why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
+    if (!url.isValid() || url.isEmpty())
+        return refuse(QStringLiteral("The address is not valid."));
+    const QString scheme = url.scheme().toLower();
+    if (scheme == u"https" || scheme == u"http") {
+        if (url.host().isEmpty())
+            return refuse(QStringLiteral("The address names no server."));
+        return true;
+    }
+    if (scheme == u"file") {
+        // Only the file store's own download addresses; it resolves links and checks paths.
+        cloud::Storage *storage = FirebaseManager::shared()->storage();
+        cloud::Error error;
+        if (storage && storage->reference(url, &error))
+            return true;
+        return refuse(QStringLiteral("The file is not one of the app's stored files."));
+    }
+    return refuse(QStringLiteral("Addresses of this kind are not loaded."));
+}
+
+} // namespace MediaAddress

@@ -1,0 +1,308 @@
+// Speed of story generation:
+//  - handling a cover reply: strict base64 decoding of a 4 MB 2048x2048 PNG and its JPEG
+//    re-encoding, on its own and as a whole image request against a loopback backend, with
+//    the longest stall of the main thread while the reply is handled;
+//  - a whole story request against the loopback development backend (every reply at once):
+//    story text, cover, request report, cover upload and the My Stories entry in the
+//    embedded backend.
+//
+// Run: build/bench/bench_storygen [Google Benchmark options]
+
+#include "CreateStory/ReplyMedia.h"
+#include "Services/AppConfig.h"
+#include "Services/FirebaseManager.h"
+#include "StoryBackendDouble.h"
+#include "StoryGeneratorVM.h"
+#include "platform/cloud/embedded/EmbeddedBackend.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QImage>
+#include <QJsonDocument>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <cstdio>
+#include <iostream>
+
+namespace {
+
+// A 2048x2048 PNG of about 4 MB: a smooth sky with a band of fine grain, which PNG cannot
+// squeeze much.
+const QByteArray &largeCoverPng()
+{
+    static const QByteArray bytes = [] {
+        QImage image(2048, 2048, QImage::Format_RGB32);
+        QRandomGenerator grain(42);
+        for (int y = 0; y < image.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                const int base = 40 + (y * 120) / image.height();
+                const int noise = y < 860 ? int(grain.bounded(256)) : 0;
+                line[x] = qRgb((base + noise) & 0xFF, (base + x / 32 + noise / 2) & 0xFF, (base + 60) & 0xFF);
+            }
+        }
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return png;
+    }();
+    return bytes;
+}
+
+QByteArray largeCoverReply()
+{
+    return StoryBackendDouble::successReply(
+        QJsonObject{{QStringLiteral("image"), QString::fromLatin1(largeCoverPng().toBase64())}});
+}
+
+// The story backend double on a thread of its own, as a real backend is another process.
+class BackendThread
+{
+public:
+    BackendThread()
+    {
+        m_thread.start();
+        m_context.moveToThread(&m_thread);
+        QMetaObject::invokeMethod(
+            &m_context, [this] {
+                m_server = new StoryBackendDouble;
+                m_server->listen();
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    ~BackendThread()
+    {
+        QThread *home = QThread::currentThread();
+        QMetaObject::invokeMethod(
+            &m_context, [this, home] {
+                delete m_server;
+                m_context.moveToThread(home);
+            },
+            Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    QString baseUrl() const { return m_server->baseUrl().toString(); }
+    void setReply(StoryBackendDouble::Script script, const QByteArray &body)
+    {
+        QMetaObject::invokeMethod(
+            &m_context, [this, script, body] { m_server->setReply(script, {body}); }, Qt::BlockingQueuedConnection);
+    }
+
+private:
+    QThread m_thread;
+    QObject m_context;
+    StoryBackendDouble *m_server = nullptr;
+};
+
+qint64 threadCpuNanos()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// The longest gap between turns of the main thread's event loop while it runs: in wall time
+// (which includes the time other processes of a busy machine take the core away), and in the
+// main thread's own CPU time (the work done on it in one go).
+class StallMeter
+{
+public:
+    StallMeter()
+    {
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+    }
+    void start()
+    {
+        m_longest = 0;
+        m_longestBusy = 0;
+        m_clock.start();
+        m_last = 0;
+        m_lastCpu = threadCpuNanos();
+        m_timer.start();
+    }
+    // The longest wall-time gap, in ms.
+    double stop()
+    {
+        tick();
+        m_timer.stop();
+        return double(m_longest) / 1e6;
+    }
+    // The longest CPU-time gap of the last run, in ms.
+    double longestBusy() const { return double(m_longestBusy) / 1e6; }
+
+private:
+    void tick()
+    {
+        const qint64 now = m_clock.nsecsElapsed();
+        const qint64 cpu = threadCpuNanos();
+        m_longest = std::max(m_longest, now - m_last);
+        m_longestBusy = std::max(m_longestBusy, cpu - m_lastCpu);
+        m_last = now;
+        m_lastCpu = cpu;
+    }
+
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_lastCpu = 0;
+    qint64 m_longest = 0;
+    qint64 m_longestBusy = 0;
+};
+
+void CoverDecodeAndReencode(benchmark::State &state)
+{
+    const QJsonObject reply = QJsonDocument::fromJson(largeCoverReply()).object();
+    qint64 jpegSize = 0;
+    for (auto _ : state) {
+        const ReplyMedia::CoverImage cover = ReplyMedia::readCoverImage(reply);
+        if (cover.kind != ReplyMedia::CoverImage::Kind::jpeg)
+            state.SkipWithError("the cover did not re-encode");
+        jpegSize = cover.bytes.size();
+        benchmark::DoNotOptimize(cover.bytes.data());
+    }
+    state.counters["png_MB"] = double(largeCoverPng().size()) / 1e6;
+    state.counters["jpeg_KB"] = double(jpegSize) / 1e3;
+    state.SetLabel("strict base64 + PNG decode + JPEG q80");
+}
+BENCHMARK(CoverDecodeAndReencode)->Unit(benchmark::kMillisecond);
+
+void StrictBase64Only(benchmark::State &state)
+{
+    const QString text = QString::fromLatin1(largeCoverPng().toBase64());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReplyMedia::decodeStrictBase64(text));
+    state.counters["base64_MB"] = double(text.size()) / 1e6;
+}
+BENCHMARK(StrictBase64Only)->Unit(benchmark::kMillisecond);
+
+// The same watch over an idle event loop for as long as an image request takes: how long the
+// machine itself keeps the main thread waiting.
+void IdleMainThreadStall(benchmark::State &state)
+{
+    StallMeter meter;
+    double longest = 0;
+    double longestBusy = 0;
+    for (auto _ : state) {
+        QEventLoop loop;
+        QTimer::singleShot(200, &loop, &QEventLoop::quit);
+        meter.start();
+        loop.exec();
+        longest = std::max(longest, meter.stop());
+        longestBusy = std::max(longestBusy, meter.longestBusy());
+    }
+    state.counters["longest_stall_ms"] = longest;
+    state.counters["longest_busy_ms"] = longestBusy;
+}
+BENCHMARK(IdleMainThreadStall)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The image request from send to completion, the reply read and decoded by the app while the
+// main thread is watched.
+void CoverRequestMainThreadStall(benchmark::State &state)
+{
+    BackendThread backend;
+    backend.setReply(StoryBackendDouble::Script::image, largeCoverReply());
+    AppConfig::set(AppConfig::storyBackendBaseUrl, backend.baseUrl());
+    StoryGeneratorVM vm;
+    StallMeter meter;
+    double longest = 0;
+    double longestBusy = 0;
+    std::vector<double> stalls;
+    for (auto _ : state) {
+        QEventLoop loop;
+        bool ok = false;
+        meter.start();
+        vm.requestCoverImage(QStringLiteral("a fox"), 1, [&](const std::optional<QByteArray> &image, const auto &) {
+            ok = image.has_value();
+            loop.quit();
+        });
+        loop.exec();
+        const double stall = meter.stop();
+        stalls.push_back(stall);
+        longest = std::max(longest, stall);
+        longestBusy = std::max(longestBusy, meter.longestBusy());
+        if (!ok)
+            state.SkipWithError("the image request failed");
+    }
+    std::sort(stalls.begin(), stalls.end());
+    state.counters["longest_stall_ms"] = longest;
+    state.counters["longest_busy_ms"] = longestBusy;
+    state.counters["median_stall_ms"] = stalls.empty() ? 0 : stalls[stalls.size() / 2];
+    AppConfig::reset();
+}
+BENCHMARK(CoverRequestMainThreadStall)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A whole story request, each against a fresh account so the My Stories document stays small.
+void StoryRequestEndToEnd(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    FirebaseManager::resetShared(makeEmbeddedClients(dir.path()));
+    BackendThread backend;
+    AppConfig::set(AppConfig::storyBackendBaseUrl, backend.baseUrl());
+    StoryGeneratorVM vm;
+    {
+        // Online once the path monitor has answered.
+        QEventLoop wait;
+        QTimer::singleShot(5000, &wait, &QEventLoop::quit);
+        QObject::connect(vm.networkMonitor(), &NetworkMonitor::isConnectedChanged, &wait, &QEventLoop::quit);
+        if (!vm.networkMonitor()->isConnected())
+            wait.exec();
+    }
+    ChildAccount child;
+    child.id = QStringLiteral("C1");
+    std::vector<double> times;
+    int round = 0;
+    for (auto _ : state) {
+        UserAccount user;
+        user.id = QStringLiteral("U%1").arg(++round);
+        user.email = QStringLiteral("bench@example.org");
+        vm.setStoryPrompt(QStringLiteral("loves the moon."));
+        QEventLoop loop;
+        bool ok = false;
+        QElapsedTimer clock;
+        clock.start();
+        vm.generateStory(QStringLiteral("Create a story about a fox who loves the moon."), StoryLanguage::english, user,
+                         child, 0, QString(), 0, [&](bool success, const std::optional<Story> &) {
+                             ok = success;
+                             loop.quit();
+                         });
+        loop.exec();
+        times.push_back(double(clock.nsecsElapsed()) / 1e6);
+        if (!ok)
+            state.SkipWithError("the story request failed");
+    }
+    std::sort(times.begin(), times.end());
+    if (!times.empty()) {
+        state.counters["median_ms"] = times[times.size() / 2];
+        state.counters["p90_ms"] = times[std::min(times.size() - 1, times.size() * 9 / 10)];
+    }
+    AppConfig::reset();
+    FirebaseManager::resetShared({});
+}
+BENCHMARK(StoryRequestEndToEnd)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The console lines of each request would drown the results.
+    qputenv("QT_LOGGING_RULES", "lumotales.*=false");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

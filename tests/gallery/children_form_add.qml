@@ -1,0 +1,8 @@
+import QtQuick
+import Lumotales
+
+AddChildView {
+    width: 390
+    height: 844
+    formType: FormType.add
+}

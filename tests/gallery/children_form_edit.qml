@@ -1,0 +1,11 @@
+import QtQuick
+import Lumotales
+
+// The second child of the gallery's account.
+AddChildView {
+    width: 390
+    height: 844
+    formType: FormType.edit
+    childId: "C2"
+    childIndex: 1
+}

@@ -1,0 +1,8 @@
+import QtQuick
+import Lumotales
+
+ChildPickerView {
+    width: 390
+    height: 844
+    cameFrom: ChildPickerCameFrom.auth
+}

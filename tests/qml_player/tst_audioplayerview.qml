@@ -1,0 +1,277 @@
+import QtQuick
+import QtTest
+import Lumotales
+import LumotalesTest
+
+Item {
+    id: window
+    width: 390
+    height: 844
+
+    Component {
+        id: modelComponent
+        AudioPlayerVM {}
+    }
+
+    Component {
+        id: viewComponent
+        AudioPlayerView {
+            anchors.fill: parent
+            title: "The Sleepy Bear"
+        }
+    }
+
+    // A presenter like the story screen's: a cover that loads the player and drops it on close.
+    Loader {
+        id: presenter
+        anchors.fill: parent
+        active: false
+        property AudioPlayerVM model
+        sourceComponent: AudioPlayerView {
+            audioPlayerVM: presenter.model
+            title: "The Sleepy Bear"
+            audioURL: PlayerScript.storeFile("narration.mp3")
+            onClosed: presenter.active = false
+        }
+    }
+
+    SignalSpy {
+        id: closedSpy
+        signalName: "closed"
+    }
+
+    TestCase {
+        name: "AudioPlayerView"
+        when: windowShown
+
+        property string narration
+
+        function initTestCase() {
+            narration = PlayerScript.storeFile("narration.mp3")
+            PlayerScript.captureLines()
+        }
+
+        function init() {
+            PlayerScript.resetStoryAudio()
+            closedSpy.clear()
+        }
+
+        // A story screen's model: without an address, or loading one.
+        function makeModel(url) {
+            const model = createTemporaryObject(modelComponent, window)
+            if (url)
+                model.load(url, false)
+            return model
+        }
+
+        function readyModel() {
+            const model = makeModel(narration)
+            PlayerScript.readyLatest(600)
+            tryCompare(model, "state", AudioPlayerState.ready)
+            return model
+        }
+
+        function show(model) {
+            PlayerScript.clearLines()
+            const view = createTemporaryObject(viewComponent, window, { audioPlayerVM: model, audioURL: narration })
+            verify(view)
+            closedSpy.target = view
+            return view
+        }
+
+        function button(view, name) {
+            const item = findChild(view, name)
+            verify(item, name)
+            return item
+        }
+
+        function test_aReadyNarrationPlaysFromTheStartWhenShown() {
+            const model = readyModel()
+            const view = show(model)
+            compare(PlayerScript.lines(), ["AudioPlayer - On Appear - Ready to play - audio URL " + narration])
+            compare(model.state, AudioPlayerState.playing)
+            compare(model.currentTime, 0)
+            verify(PlayerScript.isStoryAudioPlaying())
+            compare(button(view, "playPause").Accessible.name, "Pause")
+            compare(button(view, "title").text, "The Sleepy Bear")
+        }
+
+        function test_aLoadingNarrationPlaysOnceReadyWithoutATap() {
+            const model = makeModel(narration)
+            const view = show(model)
+            compare(PlayerScript.lines(), ["AudioPlayer - On Appear - Still Loading - audio URL " + narration])
+            verify(model.shouldAutoPlayAfterReady)
+            verify(button(view, "loadingRing").visible)
+            verify(!button(view, "slider").enabled)
+            PlayerScript.readyLatest(600)
+            tryCompare(model, "state", AudioPlayerState.playing)
+            verify(!model.shouldAutoPlayAfterReady)
+            verify(!button(view, "loadingRing").visible)
+        }
+
+        function test_otherStatesLoadTheAddressAgain_data() {
+            return [
+                { tag: "idle", setUp: "idle", text: "Idle" },
+                { tag: "failed", setUp: "failed", text: "Error: The server did not answer." },
+                { tag: "paused", setUp: "paused", text: "Paused" },
+                { tag: "finished", setUp: "finished", text: "Finished" },
+            ]
+        }
+
+        function test_otherStatesLoadTheAddressAgain(data) {
+            let model
+            if (data.setUp === "idle") {
+                model = makeModel("")
+            } else if (data.setUp === "failed") {
+                model = makeModel(narration)
+                PlayerScript.failLatest("The server did not answer.")
+                tryCompare(model, "state", AudioPlayerState.failed)
+            } else {
+                model = readyModel()
+                model.play()
+                if (data.setUp === "paused")
+                    model.pause()
+                else
+                    PlayerScript.endLatest()
+                tryCompare(model, "stateText", data.text)
+            }
+            const before = PlayerScript.playerCount()
+            const view = show(model)
+            compare(PlayerScript.lines(),
+                    ["AudioPlayer - On Appear -  State: " + data.text + ", Updating the URL to: " + narration])
+            compare(PlayerScript.playerCount(), before + 1)
+            compare(model.state, AudioPlayerState.loading)
+            verify(model.shouldAutoPlayAfterReady)
+            PlayerScript.readyLatest(600)
+            tryCompare(model, "state", AudioPlayerState.playing)
+        }
+
+        function test_theCloseControlStopsRewindsAndCloses() {
+            const model = readyModel()
+            const view = show(model)
+            PlayerScript.reportTime(42)
+            tryCompare(model, "currentTime", 42)
+            mouseClick(button(view, "closeButton"))
+            compare(closedSpy.count, 1)
+            verify(!PlayerScript.isStoryAudioPlaying())
+            PlayerScript.completeSeeks()
+            tryCompare(model, "state", AudioPlayerState.ready)
+            compare(model.currentTime, 0)
+            verify(!model.isPlaying)
+        }
+
+        function test_escapeCloses() {
+            const model = readyModel()
+            const view = show(model)
+            view.forceActiveFocus()
+            keyClick(Qt.Key_Escape)
+            compare(closedSpy.count, 1)
+            verify(!PlayerScript.isStoryAudioPlaying())
+        }
+
+        function test_theKeyboardReachesEveryControl() {
+            const model = readyModel()
+            const view = show(model)
+            view.forceActiveFocus()
+            const names = ["slider", "skipBackward", "playPause", "skipForward", "closeButton"]
+            const reached = {}
+            for (let i = 0; i < 8; ++i) {
+                keyClick(Qt.Key_Tab)
+                for (const name of names)
+                    if (button(view, name).activeFocus)
+                        reached[name] = true
+            }
+            for (const name of names)
+                verify(reached[name], name + " takes the focus")
+            // Enter on the focused play button pauses; on the close control it closes.
+            button(view, "playPause").forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            compare(model.state, AudioPlayerState.paused)
+            button(view, "closeButton").forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            compare(closedSpy.count, 1)
+        }
+
+        function test_openingAgainAfterClosePlaysFromTheStart() {
+            const model = readyModel()
+            let view = show(model)
+            PlayerScript.reportTime(100)
+            tryCompare(model, "currentTime", 100)
+            view.close()
+            PlayerScript.completeSeeks()
+            tryCompare(model, "state", AudioPlayerState.ready)
+            view.destroy()
+            view = show(model)
+            compare(PlayerScript.lines(), ["AudioPlayer - On Appear - Ready to play - audio URL " + narration])
+            compare(model.state, AudioPlayerState.playing)
+            compare(model.currentTime, 0)
+        }
+
+        function test_showingAKeptScreenAgainAppearsAgain() {
+            const model = readyModel()
+            const view = show(model)
+            view.close()
+            PlayerScript.completeSeeks()
+            tryCompare(model, "state", AudioPlayerState.ready)
+            view.visible = false
+            PlayerScript.clearLines()
+            view.visible = true
+            compare(PlayerScript.lines(), ["AudioPlayer - On Appear - Ready to play - audio URL " + narration])
+            compare(model.state, AudioPlayerState.playing)
+            verify(view.activeFocus)
+        }
+
+        function test_aPresenterMayDropTheScreenWhenItCloses() {
+            const model = readyModel()
+            presenter.model = model
+            presenter.active = true
+            tryCompare(presenter, "status", Loader.Ready)
+            compare(model.state, AudioPlayerState.playing)
+            keyClick(Qt.Key_Escape)
+            compare(presenter.active, false)
+            verify(!PlayerScript.isStoryAudioPlaying())
+            PlayerScript.completeSeeks()
+            tryCompare(model, "state", AudioPlayerState.ready)
+            presenter.active = true
+            tryCompare(presenter, "status", Loader.Ready)
+            compare(model.state, AudioPlayerState.playing)
+            mouseClick(findChild(presenter.item, "closeButton"))
+            compare(presenter.active, false)
+            presenter.model = null
+        }
+
+        function test_buttonsDriveTheModel() {
+            const model = readyModel()
+            const view = show(model)
+            mouseClick(button(view, "playPause"))
+            compare(model.state, AudioPlayerState.paused)
+            compare(button(view, "playPause").Accessible.name, "Play")
+            mouseClick(button(view, "skipForward"))
+            compare(PlayerScript.pendingSeeks(), 1)
+            PlayerScript.completeSeeks()
+            // A skip plays when nothing played.
+            tryCompare(model, "state", AudioPlayerState.playing)
+            tryCompare(model, "currentTime", 15)
+            compare(button(view, "elapsed").text, "00:15")
+            compare(button(view, "remaining").text, "-09:45")
+            mouseClick(button(view, "skipBackward"))
+            PlayerScript.completeSeeks()
+            tryCompare(model, "currentTime", 0)
+        }
+
+        function test_draggingTheSliderPausesThenSeeksAndResumes() {
+            const model = readyModel()
+            const view = show(model)
+            const slider = button(view, "slider")
+            const y = slider.height / 2
+            mousePress(slider, slider.leftPadding + 2, y)
+            compare(model.state, AudioPlayerState.paused)
+            mouseMove(slider, slider.width / 2, y)
+            verify(model.currentTime > 200 && model.currentTime < 400, "at " + model.currentTime)
+            mouseRelease(slider, slider.width / 2, y)
+            compare(PlayerScript.pendingSeeks(), 1)
+            PlayerScript.completeSeeks()
+            tryCompare(model, "state", AudioPlayerState.playing)
+        }
+    }
+}

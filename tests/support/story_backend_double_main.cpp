@@ -1,0 +1,48 @@
+// Runs the story backend double on its own, so the app can create stories on this machine:
+//   story-backend-double [--port N]
+// then set storyBackendBaseUrl=http://127.0.0.1:N in the app's config.ini.
+
+#include "StoryBackendDouble.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+int main(int argc, char **argv)
+{
+    // It draws its covers into images: no display needed. (The web engine, linked with the
+    // app's library, asks for shared GL contexts even here.)
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("story-backend-double"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "A stand-in for the Lumotales story backend on this machine: it answers the story, image, voice and "
+        "request-log scripts with a few stories of its own, a drawn cover and a short narration."));
+    parser.addHelpOption();
+    QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Listen on port <n> of 127.0.0.1 (0: any free port)."),
+                            QStringLiteral("n"), QStringLiteral("8787"));
+    parser.addOption(port);
+    parser.process(app);
+
+    bool ok = false;
+    const uint wanted = parser.value(port).toUInt(&ok);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (!ok || wanted > 65535) {
+        err << "The port must be a number from 0 to 65535." << Qt::endl;
+        return 2;
+    }
+    StoryBackendDouble backend;
+    if (!backend.listen(quint16(wanted))) {
+        err << "Could not listen on 127.0.0.1:" << wanted << " (is the port in use?)." << Qt::endl;
+        return 1;
+    }
+    out << "Story backend double listening on " << backend.baseUrl().toString() << Qt::endl;
+    out << "Put this line in the app's config.ini: storyBackendBaseUrl=" << backend.baseUrl().toString() << Qt::endl;
+    QObject::connect(&backend, &StoryBackendDouble::requestAnswered, &backend, [&out](StoryBackendDouble::Script script) {
+        out << "answered " << StoryBackendDouble::path(script) << Qt::endl;
+    });
+    return app.exec();
+}
