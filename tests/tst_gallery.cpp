@@ -8,6 +8,7 @@
 #include "LumotalesApp.h"
 #include "ScriptedStreamingPlayer.h"
 #include "Services/FirebaseManager.h"
+#include "Shell/StartupCheck.h"
 #include "UserVM.h"
 
 #include "Auth/SignInForms.h"
@@ -331,6 +332,52 @@ private Q_SLOTS:
         p.drawImage(QPointF(on.width() / on.devicePixelRatio(), 0), off);
         p.end();
         QVERIFY(save(both, QStringLiteral("music_toggle")));
+    }
+
+    // The screen start-up shows in place of the app for a data folder it cannot use.
+    void startupProblems_data()
+    {
+        using Kind = cloud::embedded::StoreProblem::Kind;
+        const QString home = QStringLiteral("/home/mia/.local/share/Lumotales/Lumotales");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("startup_not_a_database") << int(Kind::notADatabase) << home + "/cloud/accounts.sqlite" << QString()
+                                                << QSize(390, 844);
+        QTest::newRow("startup_damaged") << int(Kind::damaged) << home + "/cloud/documents.sqlite"
+                                         << "database disk image is malformed" << QSize(390, 844);
+        QTest::newRow("startup_folder_is_a_file") << int(Kind::isAFile) << home << QString() << QSize(390, 844);
+        QTest::newRow("startup_not_writable") << int(Kind::notAccessible) << home << "Permission denied"
+                                              << QSize(390, 844);
+        QTest::newRow("startup_newer_version") << int(Kind::newerVersion) << home + "/cloud/documents.sqlite"
+                                               << QString() << QSize(390, 844);
+        QTest::newRow("startup_damaged_small_window")
+            << int(Kind::damaged)
+            << "/media/mia/backup-drive/very-long-folder-name-of-an-old-backup-2023/Lumotales/cloud/documents.sqlite"
+            << "database disk image is malformed" << QSize(320, 560);
+    }
+
+    void startupProblems()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, path);
+        QFETCH(QString, detail);
+        QFETCH(QSize, size);
+        cloud::embedded::StoreProblem problem;
+        problem.kind = cloud::embedded::StoreProblem::Kind(kind);
+        problem.path = path;
+        problem.detail = detail;
+        problem.version = 3;
+        problem.knownVersion = 1;
+        m_app->startupCheck()->setProblem(problem);
+        auto view = load(QStringLiteral("startup_error"), [&](QQuickItem *root) {
+            root->setSize(size);
+        });
+        QVERIFY(view);
+        QTest::qWait(100);
+        QVERIFY(save(view->grabWindow(), QString::fromUtf8(QTest::currentDataTag())));
+        m_app->startupCheck()->setProblem(std::nullopt);
     }
 
     // The narration player while it loads, plays, is paused and after it failed.
