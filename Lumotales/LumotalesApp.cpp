@@ -3,6 +3,7 @@
 #include "BackgroundMusicPlayerVM.h"
 #include "ContentVM.h"
 #include "Components/TextStyle.h"
+#include "Library/CoverNetwork.h"
 #include "Services/Logging.h"
 #include "StoryGeneratorVM.h"
 #include "UserVM.h"
@@ -218,6 +219,7 @@ bool LumotalesApp::start(QQmlApplicationEngine &engine)
 {
     // The shared models exist before anything in QML asks for them.
     createSharedModels();
+    CoverNetwork::install(&engine);
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.load(QUrl(QStringLiteral("qrc:/Lumotales/Main.qml")));
     return !engine.rootObjects().isEmpty();

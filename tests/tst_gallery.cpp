@@ -4,6 +4,7 @@
 #include "BackgroundMusicPlayerVM.h"
 #include "ChildVM.h"
 #include "Children/ChildForm.h"
+#include "Library/CoverNetwork.h"
 #include "ScriptedPathMonitor.h"
 #include "LumotalesApp.h"
 #include "ScriptedStreamingPlayer.h"
@@ -42,6 +43,7 @@ private:
     {
         auto view = std::make_unique<QQuickView>();
         view->engine()->addImportPath(QStringLiteral("qrc:/"));
+        CoverNetwork::install(view->engine());
         view->setResizeMode(QQuickView::SizeViewToRootObject);
         view->setSource(QUrl::fromLocalFile(QStringLiteral(GALLERY_SOURCE_DIR "/") + page + QStringLiteral(".qml")));
         if (view->status() != QQuickView::Ready) {
