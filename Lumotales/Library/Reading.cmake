@@ -8,7 +8,6 @@ target_sources(lumotales_core PRIVATE
 )
 
 set(_reading_internal_qml
-    Library/StoryActionButton.qml
     Library/StoryTopBarButton.qml
 )
 set_source_files_properties(${_reading_internal_qml} PROPERTIES QT_QML_INTERNAL_TYPE TRUE)

@@ -134,7 +134,11 @@ FocusScope {
                             color: ColorResource.textYellow
                             backgroundColor: Qt.rgba(0, 0, 0, 0.4)
 
-                            Background { anchors.fill: parent }
+                            // The moon scrolls with the story (below).
+                            Background {
+                                anchors.fill: parent
+                                showsMoon: false
+                            }
 
                             Flickable {
                                 id: flick
@@ -164,6 +168,12 @@ FocusScope {
                                     }
                                 }
 
+                                SkyMoon {
+                                    width: flick.width
+                                    height: flick.contentHeight
+                                    keepClear: [cover, titleText, storyTextItem, missingStory, leading, closeButton]
+                                }
+
                                 Column {
                                     id: story
                                     readonly property real topPadding: 60
@@ -191,6 +201,7 @@ FocusScope {
                                     }
 
                                     Text {
+                                        id: titleText
                                         objectName: "title"
                                         width: story.width
                                         text: detail.title
@@ -204,6 +215,7 @@ FocusScope {
                                     }
 
                                     Text {
+                                        id: storyTextItem
                                         objectName: "storyText"
                                         width: story.width
                                         text: detail.storyText
@@ -220,6 +232,7 @@ FocusScope {
                                     }
 
                                     Text {
+                                        id: missingStory
                                         objectName: "missingStory"
                                         width: story.width
                                         visible: !detail.hasStory && !ContentVM.isLoadingStories && !ContentVM.isLoadingMyStories
@@ -248,22 +261,15 @@ FocusScope {
                                     spacing: 20
 
                                     BGMusicButton {
-                                        id: musicButton
                                         objectName: "musicButton"
-                                        activeFocusOnTab: true
-                                        Accessible.role: Accessible.Button
-                                        Accessible.name: musicOn ? qsTr("Turn music off") : qsTr("Turn music on")
-                                        Accessible.onPressAction: clicked()
-                                        Keys.onReturnPressed: clicked()
-                                        Keys.onEnterPressed: clicked()
-                                        Keys.onSpacePressed: clicked()
-                                        FocusFrame { radius: width / 2 }
                                     }
 
                                     StoryTopBarButton {
                                         objectName: "increaseTextSizeButton"
+                                        // Only the letters dim while it can't be used.
+                                        opacity: 1
                                         text: "A+"
-                                        accessibleName: qsTr("Larger text")
+                                        Accessible.name: qsTr("Larger text")
                                         enabled: detail.canIncreaseTextSize
                                         iconColor: Qt.rgba(ColorResource.textYellow.r, ColorResource.textYellow.g,
                                                            ColorResource.textYellow.b, enabled ? 1 : 0.4)
@@ -273,8 +279,10 @@ FocusScope {
 
                                     StoryTopBarButton {
                                         objectName: "decreaseTextSizeButton"
+                                        // Only the letters dim while it can't be used.
+                                        opacity: 1
                                         text: "A-"
-                                        accessibleName: qsTr("Smaller text")
+                                        Accessible.name: qsTr("Smaller text")
                                         enabled: detail.canDecreaseTextSize
                                         iconColor: Qt.rgba(ColorResource.textYellow.r, ColorResource.textYellow.g,
                                                            ColorResource.textYellow.b, enabled ? 1 : 0.4)
@@ -292,7 +300,7 @@ FocusScope {
                                     iconString: "xmark"
                                     iconColor: Qt.rgba(1, 1, 1, 0.8)
                                     iconPadding: 11
-                                    accessibleName: qsTr("Close")
+                                    Accessible.name: qsTr("Close")
                                     // Hidden, and deaf, while narration is generated.
                                     opacity: detail.canClose ? 1 : 0
                                     enabled: detail.canClose
@@ -350,7 +358,7 @@ FocusScope {
                                         readonly property int gaps: readAloudButton.visible ? 2 : 1
                                         spacing: Math.max(8, Math.min(45, (barContent.width - buttonsWidth) / gaps))
 
-                                        StoryActionButton {
+                                        BottomBarButton {
                                             id: saveButton
                                             objectName: "saveButton"
                                             name: detail.saveButtonTitle
@@ -358,7 +366,7 @@ FocusScope {
                                             enabled: !detail.myStoriesVM.isLoading
                                             onClicked: detail.saveOrRemove()
                                         }
-                                        StoryActionButton {
+                                        BottomBarButton {
                                             id: readAloudButton
                                             objectName: "readAloudButton"
                                             visible: detail.showsReadAloud
@@ -366,7 +374,7 @@ FocusScope {
                                             imageResource: ImageResource.iconReadOutLoud
                                             onClicked: detail.readAloud()
                                         }
-                                        StoryActionButton {
+                                        BottomBarButton {
                                             id: shareButton
                                             objectName: "shareButton"
                                             name: qsTr("Share Story")
@@ -435,16 +443,7 @@ FocusScope {
                                         cornerRadius: 5
                                         shadowColor: Qt.rgba(0, 0, 0, 0.175)
                                         isLoading: false
-                                        activeFocusOnTab: visible
-                                        Accessible.role: Accessible.Button
-                                        Accessible.name: text
-                                        Accessible.onPressAction: detail.generateAudio()
-                                        Keys.onReturnPressed: detail.generateAudio()
-                                        Keys.onEnterPressed: detail.generateAudio()
-                                        Keys.onSpacePressed: detail.generateAudio()
                                         onClicked: detail.generateAudio()
-
-                                        FocusFrame {}
                                     }
                                 }
                             }

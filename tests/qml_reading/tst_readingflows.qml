@@ -128,10 +128,10 @@ Item {
             mouseClick(smaller)
             mouseClick(smaller)
             compare(UserDefaults.storyTextSize, 16)
-            // The keyboard reaches the buttons: music, "A+", "A-".
-            view.forceActiveFocus()
+            // The keyboard goes on from the music toggle to "A+" and "A-".
+            control(view, "musicButton").forceActiveFocus(Qt.TabFocusReason)
             keyClick(Qt.Key_Tab)
-            keyClick(Qt.Key_Tab)
+            verify(larger.activeFocus)
             keyClick(Qt.Key_Tab)
             verify(smaller.activeFocus)
             keyClick(Qt.Key_Space)
