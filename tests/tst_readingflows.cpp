@@ -10,6 +10,7 @@
 #include "Models/Records.h"
 #include "ScriptedStoreReview.h"
 #include "ScriptedStreamingPlayer.h"
+#include "Services/AppConfig.h"
 #include "Services/FirebaseManager.h"
 #include "Services/SampleLibrary.h"
 #include "UserVM.h"
@@ -20,6 +21,7 @@
 #include "platform/cloud/embedded/EmbeddedBackend.h"
 
 #include <QQmlEngine>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -95,6 +97,25 @@ public:
     Q_INVOKABLE QStringList myStoryIds() const { return ids(false); }
     Q_INVOKABLE QStringList myStoryParentIds() const { return ids(true); }
 
+    // A story created for the selected child, without narration, in My Stories; its id.
+    Q_INVOKABLE QString addCreatedStory()
+    {
+        Story story;
+        story.id = QStringLiteral("created-%1").arg(++m_created);
+        story.childId = UserVM::shared()->selectedChildAccountId();
+        story.name = QStringLiteral("The Lantern Under the Hill");
+        story.storyText = QStringLiteral("At the bottom of Willow Hill there was a little round door.");
+        story.categoryId = QStringLiteral("customGeneratedStories");
+        story.storyTypeKey = 1;
+        StoryGroup group = StoryGroup::create(QList<Story>{story});
+        group.id = m_uid;
+        std::optional<bool> written;
+        FirebaseManager::shared()->firestore()->document(QStringLiteral("myStories/") + m_uid).setData(
+            codec::encode(group), [&](const std::optional<cloud::Error> &error) { written = !error; });
+        const bool listed = QTest::qWaitFor([&] { return ContentVM::shared()->myStory(*story.id).has_value(); }, 5000);
+        return written.value_or(false) && listed ? *story.id : QString();
+    }
+
     Q_INVOKABLE void setOnline(bool online) { OnlinePathMonitor::online = online; }
     Q_INVOKABLE int reviewRequests() const { return m_review.requestCount(); }
     Q_INVOKABLE void resetStoryAudio() { AudioPlayerVM::setIsStoryAudioPlaying(false); }
@@ -113,6 +134,7 @@ private:
 
     QString m_uid;
     int m_accounts = 0;
+    int m_created = 0;
     ScriptedStoreReview m_review;
 };
 
@@ -143,6 +165,12 @@ public Q_SLOTS:
                             });
         (void)QTest::qWaitFor([&] { return loaded; }, 10000);
         FirebaseManager::resetShared(std::move(clients));
+        // A story backend that refuses every request.
+        QTcpServer closed;
+        closed.listen(QHostAddress::LocalHost);
+        const quint16 port = closed.serverPort();
+        closed.close();
+        AppConfig::set(AppConfig::storyBackendBaseUrl, QStringLiteral("http://127.0.0.1:%1").arg(port));
         LumotalesApp::loadFonts();
         m_app = std::make_unique<LumotalesApp>();
         m_app->createSharedModels();
@@ -160,6 +188,7 @@ public Q_SLOTS:
     {
         m_app.reset();
         m_backend.reset();
+        AppConfig::reset();
         ScriptedStreamingPlayer::uninstall();
         PathMonitor::setFactory({});
     }

@@ -196,6 +196,35 @@ Item {
             verify(!narrated.shareSheet.sheet.visible)
         }
 
+        // A narration that fails shows the generator's popup on the screen; meanwhile the close
+        // control takes no taps; afterwards the offer is back and no confetti fired.
+        function test_narrationFailureIsShown() {
+            signIn()
+            var storyId = ReadingBackend.addCreatedStory()
+            verify(storyId !== "")
+            var confetti = UserVM.confettiTrigger
+            var view = open(storyId, StoryCameFrom.myStories)
+            var offer = control(view, "generateAudioButton")
+            verify(offer.visible)
+            var close = control(view, "closeButton")
+            mouseClick(offer)
+            verify(view.detail.isGeneratingAudio)
+            verify(!close.enabled)
+            compare(close.opacity, 0)
+            compare(control(view, "generatingText").text, "Generating audio (59)")
+            mouseClick(close)
+            compare(dismissed.count, 0)
+            tryCompare(view.narrationAlertPopup.popup, "opened", true, 10000)
+            compare(view.narrationAlertPopup.title, "Something went wrong")
+            compare(view.narrationAlertPopup.subtitle, "Failed to generate the story audio. Please try again later.")
+            verify(offer.visible)
+            verify(close.enabled)
+            compare(UserVM.confettiTrigger, confetti)
+            mouseClick(control(view.narrationAlertPopup.card, "closeButton"))
+            tryCompare(view.narrationAlertPopup.popup, "visible", false)
+            verify(!view.detail.storyGeneratorVM.alert.shown)
+        }
+
         function test_presenterWithoutAddress() {
             var model = createTemporaryObject(playerModel, window)
             var view = createTemporaryObject(presenter, window, { audioPlayerVM: model, title: "Quiet Night",
