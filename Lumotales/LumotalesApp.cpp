@@ -3,6 +3,7 @@
 #include "BackgroundMusicPlayerVM.h"
 #include "ContentVM.h"
 #include "Components/TextStyle.h"
+#include "Library/CoverNetwork.h"
 #include "Services/Logging.h"
 #include "Shell/StartupCheck.h"
 #include "StoryGeneratorVM.h"
@@ -263,6 +264,7 @@ bool LumotalesApp::start(QQmlApplicationEngine &engine)
     // folder they can use; otherwise the window says what is wrong with it.
     if (checkDataFolder())
         createSharedModels();
+    CoverNetwork::install(&engine);
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.load(QUrl(QStringLiteral("qrc:/Lumotales/Main.qml")));
     if (engine.rootObjects().isEmpty())

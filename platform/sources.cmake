@@ -12,6 +12,7 @@ target_sources(lumotales_core PRIVATE
     ${_platform}/audio/QtStreamingPlayer.h ${_platform}/audio/QtStreamingPlayer.cpp
     ${_platform}/audio/StreamingPlayer.h ${_platform}/audio/StreamingPlayer.cpp
     ${_platform}/SharePlatform.h ${_platform}/SharePlatform.cpp
+    ${_platform}/StoreReview.h ${_platform}/StoreReview.cpp
     ${_platform}/cloud/Analytics.h
     ${_platform}/cloud/Auth.h
     ${_platform}/cloud/CloudClients.h
