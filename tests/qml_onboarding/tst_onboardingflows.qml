@@ -179,6 +179,24 @@ Item {
             compare(pager.currentPage, 2)
         }
 
+        // While pages move, the arriving page takes presses and the leaving one does not; the
+        // pager ends on one page.
+        function test_pressesWhilePagesMove() {
+            var pager = createTemporaryObject(pagerComponent, window)
+            var welcome = settled(pager)
+            mouseClick(readyButton(welcome))
+            verify(pager.moving)
+            welcome.button.clicked()
+            compare(pager.currentPage, 1, "the leaving page's button does nothing")
+            verify(pager.page.button.activeFocus)
+            keyClick(Qt.Key_Return)
+            compare(pager.currentPage, 2)
+            var page = settled(pager)
+            compare(page.objectName, "onboardingView2")
+            compare(findChild(pager, "onboardingView0"), null)
+            compare(findChild(pager, "onboardingView1"), null)
+        }
+
         // Until the welcome page comes on screen its block sits 30 points low at half opacity,
         // the card's texts and button are at half opacity on an opaque card, and the button
         // takes no presses. Once shown, the button works at once, and the block rises and
