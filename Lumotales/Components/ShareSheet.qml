@@ -17,9 +17,11 @@ Item {
     readonly property bool isPresented: presentedTarget ? !!presentedTarget[presentedProperty] : false
     readonly property alias sheet: sheet
 
+    // Qt 6.4's QML compiler drops an indexed store on an object from its compiled code, so
+    // the flag is cleared through Reflect.set, which it leaves to the interpreter.
     function dismiss() {
         if (presentedTarget)
-            presentedTarget[presentedProperty] = false
+            Reflect.set(presentedTarget, presentedProperty, false)
     }
 
     T.Popup {
