@@ -62,6 +62,14 @@ FocusScope {
             doneButtonText: qsTr("Done")
             cancelButtonText: qsTr("Cancel")
 
+            // Over the content, but first in the keyboard's order.
+            MusicBar {
+                z: 1
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+            }
+
             ChildScreenFrame {
                 id: frame
                 anchors.fill: parent
@@ -279,11 +287,6 @@ FocusScope {
                 }
             }
 
-            MusicBar {
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.top: parent.top
-            }
         }
     }
 
