@@ -4,6 +4,7 @@ import Lumotales
 
 // The share sheet: slides up from the bottom while presentedTarget[presentedProperty] is
 // true and offers the activities for the items it was opened with (copy, open in the browser).
+// Escape, a tap outside it and its close button dismiss it.
 Item {
     id: root
 
@@ -17,11 +18,8 @@ Item {
     readonly property bool isPresented: presentedTarget ? !!presentedTarget[presentedProperty] : false
     readonly property alias sheet: sheet
 
-    // Qt 6.4's QML compiler drops an indexed store on an object from its compiled code, so
-    // the flag is cleared through Reflect.set, which it leaves to the interpreter.
     function dismiss() {
-        if (presentedTarget)
-            Reflect.set(presentedTarget, presentedProperty, false)
+        PopupAlertLayout.dismiss(presentedTarget, presentedProperty)
     }
 
     T.Popup {
@@ -31,7 +29,8 @@ Item {
         visible: root.isPresented
         modal: true
         dim: true
-        closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
+        closePolicy: T.Popup.CloseOnPressOutside
+        focus: true
         padding: 0
         onClosed: root.dismiss()
 
@@ -57,6 +56,8 @@ Item {
 
         contentItem: Loader {
             transform: Translate { y: sheet.slide * sheet.height }
+            focus: true
+            Keys.onEscapePressed: root.dismiss()
 
             Rectangle {
                 z: -1
@@ -96,11 +97,12 @@ Item {
                     height: 40
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: "Share"
+                        text: qsTr("Share")
                         color: ColorResource.textYellow
                         font: TextStyle.font(TextStyle.title3, Font.Bold)
                     }
                     ToolbarButton {
+                        objectName: "closeButton"
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
                         iconString: "xmark"
@@ -118,7 +120,7 @@ Item {
                         x: 12; y: 12
                         width: parent.width - 24
                         text: shareModel.previewText
-                        color: "white"
+                        color: KitColors.onSky
                         font: TextStyle.font(TextStyle.footnote, Font.Medium)
                         wrapMode: Text.WrapAnywhere
                         maximumLineCount: 3
