@@ -3,10 +3,8 @@ import QtQuick.Layouts
 import Lumotales
 
 // The action button of the account screens and of the Profile tab: blue, or red for the
-// destructive ones; reachable with Tab and run with Enter or Space.
+// destructive ones.
 GradientButton {
-    id: button
-
     property bool destructive: false
 
     Layout.fillWidth: true
@@ -23,14 +21,4 @@ GradientButton {
     cornerRadius: 5
     shadowColor: Qt.rgba(0, 0, 0, 0.175)
     isLoading: false
-
-    activeFocusOnTab: true
-    Accessible.role: Accessible.Button
-    Accessible.name: text
-    Accessible.onPressAction: if (enabled) button.clicked()
-    Keys.onReturnPressed: if (enabled) button.clicked()
-    Keys.onEnterPressed: if (enabled) button.clicked()
-    Keys.onSpacePressed: if (enabled) button.clicked()
-
-    FocusFrame {}
 }

@@ -2,12 +2,9 @@ import QtQuick
 import Lumotales
 
 // A password field of the account screens, in their shared look. `label` names it for
-// assistive technology; Enter emits accepted().
+// assistive technology.
 PasswordField {
-    id: field
-
     property string label
-    signal accepted()
 
     textSize: TextStyle.subheadline
     textWeight: Font.Normal
@@ -19,16 +16,6 @@ PasswordField {
     hPadding: 15
     cornerRadius: 5
     shadowColor: Qt.rgba(0, 0, 0, 0.175)
-    input.activeFocusOnTab: true
     input.inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
-    Accessible.role: Accessible.EditableText
-    Accessible.name: label
-    Accessible.passwordEdit: true
-
-    Connections {
-        target: field.input
-        function onAccepted() { field.accepted() }
-    }
-
-    FocusFrame { visible: field.input.activeFocus }
+    input.Accessible.name: label
 }

@@ -6,6 +6,8 @@ import Lumotales
 Item {
     id: root
 
+    readonly property alias musicButton: musicButton
+
     implicitHeight: musicButton.height + 30
 
     Rectangle {
@@ -23,14 +25,5 @@ Item {
         anchors.left: parent.left
         anchors.leftMargin: 30
         anchors.verticalCenter: parent.verticalCenter
-        activeFocusOnTab: true
-        Accessible.role: Accessible.Button
-        Accessible.name: musicOn ? qsTr("Turn the music off") : qsTr("Turn the music on")
-        Accessible.onPressAction: clicked()
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
-        Keys.onSpacePressed: clicked()
-
-        FocusFrame { radius: width / 2 }
     }
 }

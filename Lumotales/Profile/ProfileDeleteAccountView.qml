@@ -65,7 +65,7 @@ FocusScope {
                 placeholder: qsTr("Enter Your Password")
                 text: root.profileVM.currentPassword
                 onTextEdited: text => root.profileVM.currentPassword = text
-                input.focus: true
+                focus: true
                 onAccepted: screen.save()
             }
             AccountButton {

@@ -51,7 +51,7 @@ FocusScope {
             placeholder: qsTr("Enter Your Password")
             text: root.profileVM.currentPassword
             onTextEdited: text => root.profileVM.currentPassword = text
-            input.focus: true
+            focus: true
             onAccepted: root.save()
         }
         ProfileSectionHeader {

@@ -52,7 +52,7 @@ FocusScope {
             iconString: "person"
             text: root.profileVM.name
             onTextEdited: text => root.profileVM.name = text
-            input.focus: true
+            focus: true
             input.inputMethodHints: Qt.ImhNoPredictiveText
             onAccepted: root.save()
         }

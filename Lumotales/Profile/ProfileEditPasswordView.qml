@@ -50,7 +50,7 @@ FocusScope {
             placeholder: qsTr("Enter Your Current Password")
             text: root.profileVM.currentPassword
             onTextEdited: text => root.profileVM.currentPassword = text
-            input.focus: true
+            focus: true
             onAccepted: root.save()
         }
         ProfileSectionHeader {

@@ -1,11 +1,8 @@
 import QtQuick
 import Lumotales
 
-// A menu row of the Profile tab: the kit's profile row in the tab's look, reachable with
-// Tab and run with Enter or Space.
+// A menu row of the Profile tab: the kit's profile row in the tab's look.
 ProfileItem {
-    id: row
-
     textSize: TextStyle.subheadline
     textWeight: Font.Normal
     imageSize: TextStyle.title3
@@ -15,14 +12,4 @@ ProfileItem {
     hPadding: 15
     cornerRadius: 5
     shadowColor: Qt.rgba(0, 0, 0, 0.175)
-
-    activeFocusOnTab: true
-    Accessible.role: Accessible.Button
-    Accessible.name: text
-    Accessible.onPressAction: row.clicked()
-    Keys.onReturnPressed: row.clicked()
-    Keys.onEnterPressed: row.clicked()
-    Keys.onSpacePressed: row.clicked()
-
-    FocusFrame {}
 }

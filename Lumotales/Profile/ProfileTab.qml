@@ -123,49 +123,41 @@ FocusScope {
                             spacing: 5
 
                             // Without a name, the text is the link to the name screen.
-                            Item {
+                            PlainButton {
                                 id: nameLink
                                 objectName: "cardName"
                                 Layout.fillWidth: true
                                 implicitHeight: nameText.implicitHeight
-                                readonly property alias text: nameText.text
-
-                                activeFocusOnTab: !tab.hasName
+                                text: tab.cardName
+                                focusPolicy: tab.hasName ? Qt.NoFocus : Qt.StrongFocus
                                 Accessible.role: tab.hasName ? Accessible.StaticText : Accessible.Link
-                                Accessible.name: text
-                                Accessible.onPressAction: if (!tab.hasName) tab.editName()
-                                Keys.onReturnPressed: tab.editName()
-                                Keys.onEnterPressed: tab.editName()
-                                Keys.onSpacePressed: tab.editName()
+                                Accessible.focusable: !tab.hasName
+                                onClicked: tab.cardNameClicked()
 
                                 Text {
                                     id: nameText
                                     width: parent.width
-                                    text: tab.cardName
-                                    // The link's blue, lightened to read on the card.
-                                    color: tab.hasName ? "white" : Qt.lighter(ColorResource.buttonBlueG1, 1.4)
-                                    opacity: nameTap.pressed ? 0.6 : 1
-                                    font: TextStyle.font(TextStyle.subheadline, Font.Medium)
+                                    text: nameLink.text
+                                    color: tab.hasName ? "white" : KitColors.linkOnPlate
+                                    opacity: nameLink.down && !tab.hasName ? KitColors.pressedOpacity : 1
+                                    font: {
+                                        var f = TextStyle.font(TextStyle.subheadline, Font.Medium)
+                                        f.underline = !tab.hasName
+                                        return f
+                                    }
                                     maximumLineCount: 2
                                     wrapMode: Text.Wrap
                                     elide: Text.ElideRight
                                     horizontalAlignment: Text.AlignLeft
                                     textFormat: Text.PlainText
                                 }
-                                TapHandler {
-                                    id: nameTap
-                                    enabled: !tab.hasName
-                                    gesturePolicy: TapHandler.ReleaseWithinBounds
-                                    onTapped: tab.editName()
-                                }
-                                FocusFrame {}
                             }
                             Text {
                                 objectName: "cardEmail"
                                 Layout.fillWidth: true
                                 visible: tab.email !== ""
                                 text: tab.email
-                                color: ColorResource.textGray
+                                color: KitColors.secondaryOnPlate
                                 font: TextStyle.font(TextStyle.caption2, Font.Normal)
                                 maximumLineCount: 1
                                 elide: Text.ElideRight
@@ -183,30 +175,33 @@ FocusScope {
 
                     SectionHeader { title: qsTr("Children's Profiles") }
 
-                    ProfileChildPickerItem {
+                    // The selected child's card, opening the child picker.
+                    PlainButton {
                         id: childCard
                         objectName: "selectedChildCard"
                         Layout.fillWidth: true
-                        child: selected.child
-                        imageHeight: 45
-                        bgColor: Qt.rgba(1, 1, 1, 0.175)
-                        vPadding: 10
-                        hPadding: 15
-                        cornerRadius: 5
-                        shadowColor: Qt.rgba(0, 0, 0, 0.175)
-                        opacity: childTap.pressed ? 0.8 : 1
-                        activeFocusOnTab: true
-                        Accessible.onPressAction: tab.showChildPicker = true
-                        Keys.onReturnPressed: tab.showChildPicker = true
-                        Keys.onEnterPressed: tab.showChildPicker = true
-                        Keys.onSpacePressed: tab.showChildPicker = true
+                        implicitHeight: childItem.implicitHeight
+                        text: childItem.name
+                        focusRadius: 5
+                        Accessible.name: childItem.Accessible.name
+                        onClicked: tab.showChildPicker = true
 
-                        TapHandler {
-                            id: childTap
-                            gesturePolicy: TapHandler.ReleaseWithinBounds
-                            onTapped: tab.showChildPicker = true
+                        readonly property string name: childItem.name
+
+                        ProfileChildPickerItem {
+                            id: childItem
+                            anchors.fill: parent
+                            child: selected.child
+                            imageHeight: 45
+                            bgColor: KitColors.cardPlate
+                            vPadding: 10
+                            hPadding: 15
+                            cornerRadius: 5
+                            shadowColor: Qt.rgba(0, 0, 0, 0.175)
+                            opacity: childCard.down ? 0.8 : 1
+                            // The button around it carries the name.
+                            Accessible.ignored: true
                         }
-                        FocusFrame {}
                     }
 
                     ProfileMenuRow {

@@ -290,6 +290,12 @@ void ProfileTabModel::openExternally(const QUrl &url)
                    tr("No application on this device opens this link. Please install one that does and try again."));
 }
 
+void ProfileTabModel::cardNameClicked()
+{
+    if (!hasName())
+        activate(ProfileRow::EnterName);
+}
+
 void ProfileTabModel::openManageChildren()
 {
     if (m_userVM)

@@ -139,8 +139,8 @@ public:
     // its address to the system, "Share the App" opens the share sheet.
     void activate(ProfileRow row);
     Q_INVOKABLE void activate(int row) { activate(ProfileRow(row)); }
-    // The card's "Enter Your Name" link.
-    Q_INVOKABLE void editName() { activate(ProfileRow::EnterName); }
+    // The card's name: without a name it reads "Enter Your Name" and opens the name screen.
+    Q_INVOKABLE void cardNameClicked();
     Q_INVOKABLE void openManageChildren();
     // The "Log Out" button: opens the confirmation (nothing while it cannot log out).
     Q_INVOKABLE void requestLogOut();
