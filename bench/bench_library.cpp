@@ -3,9 +3,10 @@
 //    again after a change of the stored list (filter, stable newest-first sort, and the list
 //    model following row by row), and the same with the stored list's own model update;
 //  - scrolling the Story Library tab over 200 categories and the My Stories tab over 2,000
-//    stories in an offscreen window (software renderer) with every row's cover a file of the
-//    store: the time of each frame (layout, new rows, drawing) once the covers have been
-//    shown once.
+//    stories in an offscreen window drawn by the software renderer, with every row's cover a
+//    file of the store: the time of each frame (arrived events, layout and new rows, drawing)
+//    once the covers have been shown once. The software renderer is the slowest path; a
+//    window on the GPU draws faster.
 //
 // Run: build/bench/bench_library [Google Benchmark options]
 
@@ -27,6 +28,8 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickRenderControl>
+#include <QQuickRenderTarget>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -279,7 +282,9 @@ World *world()
 }
 
 // Scrolls the tab's list from top to bottom in steps of `step` pixels, one frame each,
-// twice: the first pass shows every cover once, the second is measured.
+// twice: the first pass shows every cover once, the second is measured. The window is drawn
+// by the software renderer into an image, a frame at a time: the events that arrived (new
+// pictures), then layout and new rows (polish), then the scene (sync and render).
 void scrollTab(benchmark::State &state, const char *type, const char *listName, int expectedRows)
 {
     world(); // the stored library and My Stories, the shared models listening
@@ -292,24 +297,43 @@ void scrollTab(benchmark::State &state, const char *type, const char *listName, 
         state.SkipWithError(qPrintable(component.errorString()));
         return;
     }
-    QQuickWindow window;
-    window.resize(390, 844);
+    const QSize size(390, 844);
+    QQuickRenderControl control;
+    QQuickWindow window(&control);
+    QImage target(size, QImage::Format_ARGB32_Premultiplied);
+    target.fill(Qt::black);
+    window.setRenderTarget(QQuickRenderTarget::fromPaintDevice(&target));
+    window.setGeometry(QRect(QPoint(0, 0), size));
+    window.contentItem()->setSize(size);
     tab->setParentItem(window.contentItem());
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) {
-        state.SkipWithError("the window did not show");
-        return;
-    }
+    // The software renderer needs no graphics device: nothing to initialise.
+    QElapsedTimer clock;
+    qint64 polishNs = 0, renderNs = 0;
+    auto frame = [&] {
+        clock.start();
+        QCoreApplication::sendPostedEvents();
+        control.polishItems();
+        polishNs += clock.nsecsElapsed();
+        clock.start();
+        control.beginFrame();
+        control.sync();
+        control.render();
+        control.endFrame();
+        renderNs += clock.nsecsElapsed();
+    };
+    frame();
     auto *list = tab->findChild<QQuickItem *>(QString::fromLatin1(listName));
-    if (!list || list->property("count").toInt() != expectedRows) {
+    if (!list || !QTest::qWaitFor([&] {
+            frame();
+            return list->property("count").toInt() == expectedRows;
+        })) {
         state.SkipWithError("the list is not filled");
         return;
     }
     const qreal step = 40; // 2,400 points a second at 60 frames a second
     auto pass = [&](QList<double> *frames) {
         list->setProperty("contentY", list->property("originY").toReal());
-        QCoreApplication::processEvents();
-        window.grabWindow();
+        frame();
         for (;;) {
             const qreal y = list->property("contentY").toReal();
             const qreal end = list->property("originY").toReal() + list->property("contentHeight").toReal()
@@ -319,8 +343,7 @@ void scrollTab(benchmark::State &state, const char *type, const char *listName, 
             QElapsedTimer timer;
             timer.start();
             list->setProperty("contentY", std::min(end, y + step));
-            QCoreApplication::processEvents(); // finished pictures reach their items
-            window.grabWindow();             // layout, new rows, the scene drawn
+            frame();
             if (frames)
                 frames->append(timer.nsecsElapsed() / 1e6);
             else
@@ -329,17 +352,31 @@ void scrollTab(benchmark::State &state, const char *type, const char *listName, 
     };
     pass(nullptr);
     QTest::qWait(500);
+    // A frame with nothing moving: what drawing the window costs by itself.
+    QList<double> still;
+    for (int i = 0; i < 30; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        window.contentItem()->update();
+        frame();
+        still.append(timer.nsecsElapsed() / 1e6);
+    }
     QList<double> frames;
+    polishNs = renderNs = 0;
     for (auto _ : state) {
         frames.clear();
         pass(&frames);
         state.SetIterationTime(median(frames) / 1e3);
     }
+    const double measured = double(frames.size()) * double(state.iterations());
+    state.counters["still_frame_ms"] = median(still);
     state.counters["frames"] = double(frames.size());
     state.counters["median_ms"] = median(frames);
     state.counters["p95_ms"] = percentile(frames, 0.95);
     state.counters["max_ms"] = frames.isEmpty() ? 0 : *std::max_element(frames.cbegin(), frames.cend());
     state.counters["over_16ms"] = double(std::count_if(frames.cbegin(), frames.cend(), [](double t) { return t > 16; }));
+    state.counters["mean_polish_ms"] = measured > 0 ? polishNs / 1e6 / measured : 0;
+    state.counters["mean_render_ms"] = measured > 0 ? renderNs / 1e6 / measured : 0;
 }
 
 void scrollLibrary(benchmark::State &state)
