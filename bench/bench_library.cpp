@@ -11,6 +11,7 @@
 // Run: build/bench/bench_library [Google Benchmark options]
 
 #include "ContentVM.h"
+#include "Library/CoverNetwork.h"
 #include "Library/StoryLists.h"
 #include "Library/StorySelection.h"
 #include "LumotalesApp.h"
@@ -290,6 +291,7 @@ void scrollTab(benchmark::State &state, const char *type, const char *listName, 
     world(); // the stored library and My Stories, the shared models listening
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
+    CoverNetwork::install(&engine); // covers load as in the app: through the disk cache
     QQmlComponent component(&engine);
     component.setData(QByteArray("import QtQuick\nimport Lumotales\n") + type + " { width: 390; height: 844 }", QUrl());
     std::unique_ptr<QQuickItem> tab(qobject_cast<QQuickItem *>(component.create()));

@@ -3,6 +3,7 @@
 // (tests/qml_library/tst_*.qml).
 
 #include "ContentVM.h"
+#include "Library/CoverNetwork.h"
 #include "LumotalesApp.h"
 #include "Models/RecordCodec.h"
 #include "Models/RecordVariant.h"
@@ -174,7 +175,11 @@ public Q_SLOTS:
         qmlRegisterSingletonInstance("LumotalesTest", 1, 0, "TestBackend", m_backend.get());
     }
 
-    void qmlEngineAvailable(QQmlEngine *engine) { engine->addImportPath(QStringLiteral("qrc:/")); }
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        engine->addImportPath(QStringLiteral("qrc:/"));
+        CoverNetwork::install(engine); // covers load as in the app: cached, store files read
+    }
 
     void cleanupTestCase()
     {

@@ -1,10 +1,10 @@
 import QtQuick
-import QtWebView as Native
 import Lumotales
 
 // An embedded web page for one https address, fixed when the view is made. Nothing of the
 // app is exposed to the page. The reload button (and reload()) loads the original address
-// again, also after following links inside the page.
+// again, also after following links inside the page. Escape asks its owner to close it
+// (closeRequested).
 Item {
     id: root
 
@@ -20,7 +20,20 @@ Item {
 
     property url _pageAddress
 
-    Component.onCompleted: _pageAddress = WebPagePolicy.pageAddress(url)
+    // Escape inside the page; the screen that shows it closes it.
+    signal closeRequested()
+
+    Keys.onEscapePressed: event => {
+        event.accepted = true
+        root.closeRequested()
+    }
+
+    Component.onCompleted: {
+        _pageAddress = WebPagePolicy.pageAddress(url)
+        // The web engine loads with the first page shown, not with the app.
+        if (_pageAddress.toString() !== "" && WebEngine.prepare())
+            loader.setSource(Qt.resolvedUrl("NativeWebView.qml"), { url: _pageAddress })
+    }
 
     function reload() {
         var view = loader.item
@@ -35,10 +48,6 @@ Item {
     Loader {
         id: loader
         anchors.fill: parent
-        active: root._pageAddress.toString() !== ""
-        sourceComponent: Native.WebView {
-            url: root._pageAddress
-        }
     }
 
     LoadingIndicator {
@@ -51,7 +60,7 @@ Item {
 
     ToolbarButton {
         objectName: "reloadButton"
-        visible: root.showsReloadButton && loader.active
+        visible: root.showsReloadButton && root._pageAddress.toString() !== ""
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 20

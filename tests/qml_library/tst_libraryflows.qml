@@ -25,6 +25,10 @@ Item {
         CategoryDetailView {}
     }
     Component {
+        id: storyPage
+        StoryDetailView {}
+    }
+    Component {
         id: saver
         MyStoriesVM {}
     }
@@ -38,10 +42,15 @@ Item {
             Connections {
                 target: UserVM.navigation
                 function onLinkRequested(page, inputs) {
-                    if (page !== HomeNavigation.Category)
-                        return
-                    var pushed = stack.push(categoryPage, { categoryId: inputs.categoryId, navPathIndex: -1 },
+                    var pushed
+                    if (page === HomeNavigation.Category)
+                        pushed = stack.push(categoryPage, { categoryId: inputs.categoryId, navPathIndex: -1 },
                                             StackView.Immediate)
+                    else if (page === HomeNavigation.Story)
+                        pushed = stack.push(storyPage, { storyId: inputs.storyId, cameFrom: inputs.cameFrom,
+                                                         navPathIndex: -1 }, StackView.Immediate)
+                    else
+                        return
                     pushed.dismissRequested.connect(function() { stack.pop(StackView.Immediate) })
                 }
             }
@@ -147,6 +156,12 @@ Item {
             compare(link[0], HomeNavigation.Story)
             compare(link[1].storyId, "sleepy-bear")
             compare(link[1].cameFrom, StoryCameFrom.home)
+            tryVerify(function() { return stack.currentItem.objectName === "storyDetailView" })
+            var reading = stack.currentItem
+            tryCompare(control(reading, "title"), "text", "The Sleepy Bear", 5000)
+            mouseClick(control(reading, "closeButton"))
+            tryCompare(stack, "depth", 2)
+            compare(stack.currentItem, page)
 
             // The close button pops the category screen.
             mouseClick(page.headerBar.closeButton)
