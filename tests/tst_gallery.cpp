@@ -3,6 +3,7 @@
 #include "AudioPlayerVM.h"
 #include "BackgroundMusicPlayerVM.h"
 #include "ChildVM.h"
+#include "ContentVM.h"
 #include "Children/ChildForm.h"
 #include "Profile/ProfileTabModel.h"
 #include "ProfileVM.h"
@@ -12,6 +13,7 @@
 #include "LumotalesApp.h"
 #include "ScriptedStreamingPlayer.h"
 #include "Services/FirebaseManager.h"
+#include "Services/SampleLibrary.h"
 #include "Shell/StartupCheck.h"
 #include "UserVM.h"
 
@@ -723,6 +725,95 @@ private Q_SLOTS:
         view.reset();
         ScriptedStreamingPlayer::uninstall();
         AudioPlayerVM::setIsStoryAudioPlaying(false);
+    }
+
+    // The library tabs and a category's story list while the first answer loads, empty, and
+    // full with the sample library; the page of the maker's other apps.
+    void libraryScreens()
+    {
+        ContentVM *content = m_app->contentVM();
+        UserVM *user = m_app->userVM();
+        UserAccount account;
+        account.id = QStringLiteral("gallery-reader");
+        ChildAccount mia;
+        mia.id = QStringLiteral("C1");
+        mia.name = QStringLiteral("Mia");
+        mia.genderKey = 1;
+        mia.profilePicKey = 1;
+        account.children = QList<ChildAccount>{mia};
+        user->setCurrentUser(account);
+        user->setSelectedChildAccountId(QStringLiteral("C1"));
+        auto listen = [&] {
+            content->listenCategories();
+            content->listenMyStories(*account.id);
+            content->listenPublicStories();
+        };
+        auto answered = [&] {
+            return !content->isLoadingCategories() && !content->isLoadingStories() && !content->isLoadingMyStories();
+        };
+        auto shoot = [&](const QString &page, const QString &name, const QVariantMap &properties = {},
+                         bool whileLoading = false) {
+            auto view = load(page, [&](QQuickItem *root) {
+                for (auto it = properties.cbegin(); it != properties.cend(); ++it)
+                    root->setProperty(it.key().toUtf8(), it.value());
+            });
+            QVERIFY2(view, qPrintable(page + QStringLiteral(" did not load")));
+            if (whileLoading) {
+                // Grabbed before the listeners can answer.
+                listen();
+                QVERIFY(content->isLoadingCategories() && content->isLoadingMyStories());
+            } else {
+                QTRY_VERIFY(answered());
+                QTest::qWait(400); // covers decode off the main thread
+            }
+            QVERIFY(save(view->grabWindow(), name));
+        };
+        // Nothing stored yet: loading, then empty.
+        shoot(QStringLiteral("library_tab"), QStringLiteral("library_tab_loading"), {}, true);
+        shoot(QStringLiteral("my_stories_tab"), QStringLiteral("my_stories_tab_loading"), {}, true);
+        QTRY_VERIFY(answered());
+        shoot(QStringLiteral("library_tab"), QStringLiteral("library_tab_empty"));
+        shoot(QStringLiteral("my_stories_tab"), QStringLiteral("my_stories_tab_empty"));
+        shoot(QStringLiteral("category_detail"), QStringLiteral("category_detail_empty"),
+              {{QStringLiteral("categoryId"), QStringLiteral("bedtime-songs")}});
+
+        // The sample library, and some of its stories saved for Mia.
+        std::optional<std::optional<cloud::Error>> loaded;
+        SampleLibrary::load(FirebaseManager::sampleLibraryFolder(), FirebaseManager::shared()->firestore(),
+                            FirebaseManager::shared()->storage(),
+                            [&](const std::optional<cloud::Error> &error) { loaded = error; });
+        QTRY_VERIFY_WITH_TIMEOUT(loaded.has_value(), 20000);
+        QVERIFY(!loaded->has_value());
+        QTRY_COMPARE(content->publicStories().size(), 12);
+        StoryGroup saved = StoryGroup::create(QList<Story>());
+        saved.id = account.id;
+        const QList<Story> library = content->publicStories();
+        for (int i = 0; i < 6; ++i) {
+            Story story = library.at(i * 2);
+            story.parentStoryId = story.id;
+            story.id = QStringLiteral("saved-%1").arg(i);
+            story.childId = mia.id;
+            story.createdDate = cloud::Timestamp(1700000000000 + i * 86400000LL);
+            saved.stories->append(story);
+        }
+        Story untitled;
+        untitled.id = QStringLiteral("saved-untitled");
+        untitled.childId = mia.id;
+        saved.stories->append(untitled);
+        bool written = false;
+        FirebaseManager::shared()->firestore()->document(QStringLiteral("myStories/") + *account.id)
+            .setData(codec::encode(saved), [&](const std::optional<cloud::Error> &) { written = true; });
+        QTRY_VERIFY(written);
+        QTRY_COMPARE(content->myStories().size(), 7);
+        shoot(QStringLiteral("library_tab"), QStringLiteral("library_tab_full"));
+        shoot(QStringLiteral("my_stories_tab"), QStringLiteral("my_stories_tab_full"));
+        shoot(QStringLiteral("category_detail"), QStringLiteral("category_detail"),
+              {{QStringLiteral("categoryId"), QStringLiteral("moon-and-stars")}});
+        shoot(QStringLiteral("recommended_apps"), QStringLiteral("recommended_apps"));
+
+        content->forgetMyStories();
+        user->setCurrentUser(std::nullopt);
+        user->setSelectedChildAccountId(QString());
     }
 };
 
