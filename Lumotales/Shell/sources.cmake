@@ -2,6 +2,7 @@
 target_sources(lumotales_core PRIVATE
     Shell/AppLifecycle.h Shell/AppLifecycle.cpp
     Shell/HomeNavigation.h Shell/HomeNavigation.cpp
+    Shell/KeyboardHeight.h Shell/KeyboardHeight.cpp
     Shell/RootRoute.h Shell/RootRoute.cpp
 )
 qt_target_qml_sources(lumotales_core QML_FILES

@@ -1,0 +1,72 @@
+import QtQuick
+import Lumotales
+
+// A label with a switch at its trailing end. `label` is StyledText whose markup the owner
+// made (the child's name in it is escaped); `accessibleLabel` is the same text, plain.
+Item {
+    id: root
+
+    property string label
+    property string accessibleLabel
+    property bool checked: false
+
+    signal toggled()
+
+    implicitWidth: label.implicitWidth + 12 + track.width
+    implicitHeight: Math.max(label.implicitHeight, track.height)
+
+    activeFocusOnTab: true
+    Accessible.role: Accessible.CheckBox
+    Accessible.checkable: true
+    Accessible.checked: checked
+    Accessible.name: accessibleLabel
+    Accessible.onToggleAction: root.toggled()
+    Accessible.onPressAction: root.toggled()
+    Keys.onSpacePressed: root.toggled()
+    Keys.onReturnPressed: root.toggled()
+    Keys.onEnterPressed: root.toggled()
+
+    Text {
+        id: label
+        objectName: "personalizeLabel"
+        anchors.left: parent.left
+        anchors.right: track.left
+        anchors.rightMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        text: root.label
+        textFormat: Text.StyledText
+        color: "white"
+        font: TextStyle.font(TextStyle.body, Font.Normal)
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignLeft
+    }
+
+    Rectangle {
+        id: track
+        objectName: "switchTrack"
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        width: 51
+        height: 31
+        radius: height / 2
+        color: root.checked ? ColorResource.buttonBlueG2 : Qt.rgba(1, 1, 1, 0.25)
+        Behavior on color { ColorAnimation { duration: 200 } }
+
+        Rectangle {
+            width: 27
+            height: 27
+            radius: width / 2
+            y: 2
+            x: root.checked ? track.width - width - 2 : 2
+            color: "white"
+            Behavior on x { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+        }
+    }
+
+    FocusFrame {}
+
+    TapHandler {
+        gesturePolicy: TapHandler.ReleaseWithinBounds
+        onTapped: root.toggled()
+    }
+}
