@@ -303,7 +303,7 @@ private Q_SLOTS:
         if (alert)
             generator->alert()->raise(PopupAlertType::sad, QStringLiteral("Something went wrong"),
                                       QStringLiteral("Failed to generate the story. Please try again later."));
-        QTest::qWait(alert ? 450 : 150);
+        QTest::qWait(450);
         QVERIFY(save(view->grabWindow(), QString::fromUtf8(QTest::currentDataTag())));
         view.reset();
         generator->alert()->dismiss();

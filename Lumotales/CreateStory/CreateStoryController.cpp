@@ -4,7 +4,6 @@
 #include "Models/NavPath.h"
 #include "Models/StoryLanguage.h"
 #include "Services/Clock.h"
-#include "Services/Logging.h"
 #include "StoryGeneratorVM.h"
 #include "UserVM.h"
 #include "platform/UserDefaults.h"
@@ -150,7 +149,6 @@ void CreateStoryController::createStory()
 {
     const QString today = Clock::todayText();
     if (m_defaults && StoryAllowance::isUsedUp(StoryAllowance::read(*m_defaults), today)) {
-        qCDebug(lcStoryGen).noquote() << QStringLiteral("Story Gen - Daily limit reached");
         setShowDailyStoryGenLimitReached(true);
         return;
     }

@@ -140,6 +140,8 @@ Item {
                     width: parent.width
                     height: suggestionText.implicitHeight
                     enabled: root.showsSuggestions
+                    // Each new draw fades in.
+                    NumberAnimation on opacity { from: 0; to: 1; duration: 250 }
 
                     activeFocusOnTab: root.showsSuggestions
                     Accessible.role: Accessible.Button

@@ -1,7 +1,6 @@
 #include "StoryLanguagePickerState.h"
 
 #include "Models/StoryLanguage.h"
-#include "Services/Logging.h"
 #include "StoryGeneratorVM.h"
 #include "UserVM.h"
 

@@ -62,11 +62,14 @@ Item {
                 keyClick(text[i])
         }
 
+        // The rows on screen now (rows of an earlier draw may still await deletion).
+        function suggestionRow(tab, i) {
+            return control(tab, "suggestionRows").itemAt(i)
+        }
         function suggestionIds(tab) {
             var ids = []
-            var model = tab.controller.suggestions
-            for (var i = 0; i < model.count; ++i)
-                ids.push(control(tab, "suggestion" + i).suggestionId)
+            for (var i = 0; i < control(tab, "suggestionRows").count; ++i)
+                ids.push(suggestionRow(tab, i).suggestionId)
             return ids
         }
 
@@ -280,10 +283,11 @@ Item {
             compare(tab.controller.promptLabelText, "Create a story about...")
             verify(suggestionIds(tab).every(function(id) { return before.indexOf(id) < 0 }))
             // A suggestion replaces the prompt.
-            var first = control(tab, "suggestion0")
-            // The new rows are laid out on a later frame.
-            var card = control(tab, "promptCard")
-            tryVerify(function() { return first.mapToItem(card, 0, first.height).y <= card.height }, 2000, "laid out")
+            var first = suggestionRow(tab, 0)
+            // The new rows are placed on a later frame.
+            tryVerify(function() {
+                return suggestionRow(tab, 1).y > first.y + first.height / 2 && suggestionRow(tab, 2).y > suggestionRow(tab, 1).y
+            }, 2000, "the rows are placed")
             mouseClick(first)
             compare(StoryGeneratorVM.storyPrompt, first.promptSuffix)
             compare(tab.promptField.text, first.promptSuffix)
