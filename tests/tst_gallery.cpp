@@ -87,10 +87,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("popupKind");
         QTest::addColumn<int>("settleMs");
         QTest::newRow("gradient_button") << "gradient_button" << QString() << 100;
-        QTest::newRow("toolbar_button") << "toolbar_button" << QString() << 0;
+        QTest::newRow("toolbar_button") << "toolbar_button" << QString() << 50;
         QTest::newRow("bottom_bar_button") << "bottom_bar_button" << QString() << 0;
         QTest::newRow("form_field") << "form_field" << QString() << 0;
-        QTest::newRow("radio_button") << "radio_button" << QString() << 0;
+        QTest::newRow("radio_button") << "radio_button" << QString() << 50;
         QTest::newRow("profile_item") << "profile_item" << QString() << 0;
         QTest::newRow("page_indicator") << "page_indicator" << QString() << 0;
         QTest::newRow("empty_state") << "empty_state" << QString() << 0;
@@ -103,6 +103,7 @@ private Q_SLOTS:
         QTest::newRow("popup_mail") << "popup_page" << "mail" << 450;
         QTest::newRow("popup_party") << "popup_page" << "party" << 450;
         QTest::newRow("share_sheet") << "share_sheet" << QString() << 450;
+        QTest::newRow("long_texts") << "long_texts" << QString() << 0;
     }
 
     void component()
@@ -120,28 +121,43 @@ private Q_SLOTS:
         QVERIFY(save(view->grabWindow(), QString::fromUtf8(QTest::currentDataTag())));
     }
 
-    // The sign-in screens as a parent first meets them, with some fields filled in.
+    // The sign-in screens as a parent first meets them, with some fields filled in, on a
+    // phone, on the smallest window the app allows and on a wide window.
     void signInScreens_data()
     {
         QTest::addColumn<QString>("page");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("email");
         QTest::addColumn<QString>("password");
-        QTest::newRow("auth_landing") << "auth_landing" << QString() << QString();
-        QTest::newRow("auth_signin") << "auth_signin" << "mia.parent@example.com" << "bedtime42";
-        QTest::newRow("auth_signup") << "auth_signup" << QString() << QString();
-        QTest::newRow("auth_reset_password") << "auth_reset_password" << "mia.parent@example.com" << QString();
+        const QString mia = QStringLiteral("mia.parent@example.com");
+        const QSize phone(390, 844), small(320, 560), wide(1280, 800);
+        for (const auto &[suffix, size] : {std::pair{QString(), phone}, std::pair{QStringLiteral("_small"), small},
+                                           std::pair{QStringLiteral("_wide"), wide}}) {
+            QTest::addRow("auth_landing%s", qPrintable(suffix)) << "auth_landing" << size << QString() << QString() << QString();
+            QTest::addRow("auth_signin%s", qPrintable(suffix)) << "auth_signin" << size << QString() << mia << "bedtime42";
+            QTest::addRow("auth_signup%s", qPrintable(suffix)) << "auth_signup" << size << QString() << QString() << QString();
+            QTest::addRow("auth_reset_password%s", qPrintable(suffix))
+                << "auth_reset_password" << size << QString() << mia << QString();
+        }
+        // A 5,000-character name stays inside its field.
+        QTest::newRow("auth_signup_long_name") << "auth_signup" << phone << QStringLiteral("Maximiliana ").repeated(417)
+                                               << mia << QString();
     }
 
     void signInScreens()
     {
         QFETCH(QString, page);
+        QFETCH(QSize, size);
+        QFETCH(QString, name);
         QFETCH(QString, email);
         QFETCH(QString, password);
         UserVM *user = m_app->userVM();
         user->clearFormFields();
+        user->formFields()->setName(name);
         user->formFields()->setEmail(email);
         user->formFields()->setPassword(password);
-        auto view = load(page);
+        auto view = load(page, [&](QQuickItem *root) { root->setSize(size); });
         QVERIFY2(view, qPrintable(page + QStringLiteral(" did not load")));
         QTest::qWait(100);
         QVERIFY(save(view->grabWindow(), QString::fromUtf8(QTest::currentDataTag())));
@@ -161,19 +177,44 @@ private Q_SLOTS:
         user->alert()->acknowledge();
     }
 
+    void emailVerification_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("auth_email_verification") << "mia.parent@example.com" << QSize(390, 844);
+        QTest::newRow("auth_email_verification_small") << "mia.parent@example.com" << QSize(320, 560);
+        QTest::newRow("auth_email_verification_wide") << "mia.parent@example.com" << QSize(1280, 800);
+        // A long address wraps onto a few lines and is then cut short.
+        QTest::newRow("auth_email_verification_long_address")
+            << QStringLiteral("maximiliana.josephine.").repeated(8) + QStringLiteral("parent@example.com") << QSize(390, 844);
+    }
+
     void emailVerification()
     {
+        QFETCH(QString, email);
+        QFETCH(QSize, size);
         cloud::Auth *auth = FirebaseManager::shared()->auth();
         bool created = false;
-        auth->createUser(QStringLiteral("mia.parent@example.com"), QStringLiteral("bedtime42"),
+        bool done = false;
+        auth->createUser(email, QStringLiteral("bedtime42"),
                          [&](const std::optional<cloud::AuthDataResult> &result, const std::optional<cloud::Error> &) {
                              created = result.has_value();
+                             done = true;
                          });
-        QTRY_VERIFY(created);
-        auto view = load(QStringLiteral("auth_email_verification"));
+        QTRY_VERIFY(done);
+        if (!created) {
+            bool signedIn = false;
+            auth->signIn(email, QStringLiteral("bedtime42"),
+                         [&](const std::optional<cloud::AuthDataResult> &result, const std::optional<cloud::Error> &) {
+                             signedIn = result.has_value();
+                             done = true;
+                         });
+            QTRY_VERIFY(signedIn);
+        }
+        auto view = load(QStringLiteral("auth_email_verification"), [&](QQuickItem *root) { root->setSize(size); });
         QVERIFY(view);
         QTest::qWait(100);
-        QVERIFY(save(view->grabWindow(), QStringLiteral("auth_email_verification")));
+        QVERIFY(save(view->grabWindow(), QString::fromUtf8(QTest::currentDataTag())));
         QVERIFY(!auth->signOut());
     }
 

@@ -12,6 +12,7 @@
 #include "Components/TabBarItems.h"
 #include "Components/TextStyle.h"
 #include "Components/WebPagePolicy.h"
+#include "Services/AlertState.h"
 #include "LumotalesApp.h"
 #include "platform/Haptics.h"
 #include "platform/SharePlatform.h"
@@ -119,6 +120,25 @@ private Q_SLOTS:
         QFETCH(QSizeF, available);
         QFETCH(int, arrangement);
         QCOMPARE(int(PopupAlertLayout::arrangementFor(sizes, PopupAlertLayout::buttonSpacing, available)), arrangement);
+    }
+
+    // The card's buttons and the share sheet close what presents them: an alert state through
+    // its acknowledgement, any other owner through its flag.
+    void dismissClosesThePresentation()
+    {
+        AlertState alert;
+        QSignalSpy acknowledged(&alert, &AlertState::acknowledged);
+        alert.raise(PopupAlertType::sad, QStringLiteral("Error"), QStringLiteral("Try again."));
+        QVERIFY(alert.isShown());
+        PopupAlertLayout::dismissPresentation(&alert, QStringLiteral("shown"));
+        QVERIFY(!alert.isShown());
+        QCOMPARE(acknowledged.count(), 1);
+
+        QObject owner;
+        owner.setProperty("showShareSheet", true);
+        PopupAlertLayout::dismissPresentation(&owner, QStringLiteral("showShareSheet"));
+        QCOMPARE(owner.property("showShareSheet").toBool(), false);
+        PopupAlertLayout::dismissPresentation(nullptr, QStringLiteral("shown"));
     }
 
     void popupCardWidth()

@@ -302,6 +302,30 @@ private Q_SLOTS:
         Keyboard::dismissKeyboard();
         QVERIFY(!field->hasActiveFocus());
     }
+
+    // A button reached from the keyboard keeps the focus, so that Tab goes on from it.
+    void keyboardDismissLeavesAFocusedButton()
+    {
+        QQuickView view;
+        view.engine()->addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(view.engine());
+        component.setData("import QtQuick\nimport Lumotales\nItem { width: 200; height: 100; GradientButton { "
+                          "objectName: \"button\"; width: 200; text: \"Login\" } }",
+                          QUrl());
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        auto *item = qobject_cast<QQuickItem *>(root.get());
+        item->setParentItem(view.contentItem());
+        view.resize(200, 100);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto *button = item->findChild<QQuickItem *>(QStringLiteral("button"));
+        QVERIFY(button);
+        button->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(button->hasActiveFocus());
+        Keyboard::dismissKeyboard();
+        QVERIFY(button->hasActiveFocus());
+    }
 };
 
 QTEST_MAIN(TestSignInScreens)

@@ -7,15 +7,15 @@ Column {
 
     Text {
         anchors.horizontalCenter: parent.horizontalCenter
-        text: "Lumotales"
+        text: qsTr("Lumotales")
         color: ColorResource.textYellow
         font: TextStyle.font(TextStyle.largeTitle, Font.Bold)
         textFormat: Text.PlainText
     }
     Text {
         anchors.horizontalCenter: parent.horizontalCenter
-        text: "By Lumo"
-        color: "white"
+        text: qsTr("By Lumo")
+        color: KitColors.onSky
         font: TextStyle.font(TextStyle.title2, Font.Bold)
         textFormat: Text.PlainText
     }

@@ -1,10 +1,13 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
+import QtQuick.Window
 import Lumotales
 
 // The scrolling frame of the sign-in screens: the background, and a vertical scroll view
-// whose content is one centred column. Dragging the content pulls the keyboard away.
+// whose content is one centred column, at most a readable width wide. Dragging the content
+// pulls the keyboard away; a control reached with Tab scrolls into view. The moon moves with
+// the content and never sits behind the column's groups or the `keepClear` items.
 Item {
     id: root
 
@@ -13,9 +16,15 @@ Item {
     property real topPadding: 60
     property real bottomPadding: 25
     property real sidePadding: 30
+    // Items outside the column that the moon keeps clear of as well (a top bar).
+    property var keepClear: []
     readonly property alias flickable: flickable
+    readonly property alias moon: moon
 
-    Background { anchors.fill: parent }
+    Background {
+        anchors.fill: parent
+        showsMoon: false
+    }
 
     Flickable {
         id: flickable
@@ -25,11 +34,23 @@ Item {
         boundsBehavior: Flickable.DragOverBounds
         onMovementStarted: if (dragging) Keyboard.dismiss()
 
+        SkyMoon {
+            id: moon
+            width: flickable.contentWidth
+            height: flickable.contentHeight
+            keepClear: {
+                var items = []
+                for (var i = 0; i < column.children.length; ++i)
+                    items.push(column.children[i])
+                return items.concat(root.keepClear)
+            }
+        }
+
         ColumnLayout {
             id: column
-            x: root.sidePadding
+            width: Math.min(flickable.width - 2 * root.sidePadding, TextStyle.readableWidth)
+            x: Math.round((flickable.width - width) / 2)
             y: root.topPadding
-            width: flickable.width - 2 * root.sidePadding
         }
 
         T.ScrollIndicator.vertical: T.ScrollIndicator {
@@ -42,6 +63,33 @@ Item {
                 color: Qt.rgba(1, 1, 1, 0.5)
                 opacity: indicator.active ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: 250 } }
+            }
+        }
+    }
+
+    // Scrolls so that `item` (inside the column) is in view, with a margin.
+    function ensureVisible(item) {
+        if (!item)
+            return
+        var r = item.mapToItem(flickable.contentItem, 0, 0, item.width, item.height)
+        var margin = 20
+        var top = flickable.contentY
+        var bottom = top + flickable.height
+        if (r.y - margin < top)
+            flickable.contentY = Math.max(0, r.y - margin)
+        else if (r.y + r.height + margin > bottom)
+            flickable.contentY = Math.min(flickable.contentHeight - flickable.height, r.y + r.height + margin - flickable.height)
+    }
+
+    Connections {
+        target: root.Window.window
+        function onActiveFocusItemChanged() {
+            var item = root.Window.activeFocusItem
+            for (var p = item; p; p = p.parent) {
+                if (p === column) {
+                    root.ensureVisible(item)
+                    return
+                }
             }
         }
     }

@@ -2,8 +2,9 @@ import QtQuick
 import Lumotales
 
 // A link of the sign-in forms: a plain lead-in and an emphasised text side by side, each on
-// one line, drawn tighter rather than wrapped when the row is too narrow.
-Item {
+// one line, drawn tighter rather than wrapped when the row is too narrow (and cut short when
+// even that is not enough).
+PlainButton {
     id: root
 
     property string lead
@@ -13,8 +14,6 @@ Item {
     readonly property alias leadText: leadText
     readonly property alias emphasisText: emphasisText
 
-    signal clicked()
-
     readonly property font baseFont: TextStyle.font(TextStyle.subheadline, Font.Normal)
     readonly property real naturalWidth: leadSizer.implicitWidth + emphasisSizer.implicitWidth
     readonly property int glyphs: Math.max(1, InlineText.plain(lead).length + InlineText.plain(emphasis).length)
@@ -23,9 +22,12 @@ Item {
     readonly property real tightening: width > 0 && naturalWidth > width
                                        ? Math.max(-1, Math.floor((width - naturalWidth) / glyphs * 64) / 64) : 0
 
+    text: InlineText.plain(lead) + InlineText.plain(emphasis)
     implicitWidth: naturalWidth
     implicitHeight: row.implicitHeight
-    opacity: !enabled ? 0.5 : tap.pressed ? 0.6 : 1
+    focusFrame: Qt.rect(row.x - 4, row.y - 2, row.width + 8, row.height + 4)
+    Accessible.role: Accessible.Link
+    Accessible.name: text.trim()
 
     Text { id: leadSizer; visible: false; text: leadText.text; textFormat: Text.StyledText; font: root.baseFont }
     Text { id: emphasisSizer; visible: false; text: emphasisText.text; textFormat: Text.StyledText; font: root.baseFont }
@@ -34,9 +36,12 @@ Item {
         id: row
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 0
+        opacity: root.down ? 0.6 : 1
 
         Text {
             id: leadText
+            // The lead gives way first when even the tightest row does not fit.
+            width: Math.min(implicitWidth, Math.max(0, root.width - emphasisText.implicitWidth))
             text: InlineText.styled(root.lead)
             textFormat: Text.StyledText
             color: root.leadColor
@@ -45,9 +50,11 @@ Item {
             font.weight: root.baseFont.weight
             font.letterSpacing: root.tightening
             maximumLineCount: 1
+            elide: Text.ElideRight
         }
         Text {
             id: emphasisText
+            width: Math.min(implicitWidth, Math.max(0, root.width))
             text: InlineText.styled(root.emphasis)
             textFormat: Text.StyledText
             color: root.emphasisColor
@@ -56,11 +63,7 @@ Item {
             font.weight: root.baseFont.weight
             font.letterSpacing: root.tightening
             maximumLineCount: 1
+            elide: Text.ElideRight
         }
-    }
-
-    TapHandler {
-        id: tap
-        onTapped: root.clicked()
     }
 }

@@ -28,6 +28,8 @@ Item {
         item.authScreenRequested.connect(function(screen) { root.authScreen = screen })
         // Each screen that comes on screen silences the music.
         BackgroundMusicPlayerVM.stop()
+        // The keyboard focus moves with the screen: Tab goes on from its first control.
+        item.forceActiveFocus()
     }
 
     onAuthScreenChanged: show(stack.replace(stack.currentItem, screenComponent(authScreen)))

@@ -4,110 +4,124 @@ import Lumotales
 
 // The landing screen of the sign-in area: title, logo and greeting over the background, and
 // a bottom card with Apple, Google, sign-up and a link to the log-in form. Its controls stay
-// enabled; the container's loading overlay lies over them while an operation runs.
+// enabled; the container's loading overlay lies over them while an operation runs. The logo
+// gives up room first on a short window; shorter still, the screen scrolls, so the texts
+// never run under the card.
 Item {
     id: root
     objectName: "homeAuthView"
 
     signal authScreenRequested(int screen)
 
-    Background { anchors.fill: parent }
+    readonly property alias card: card
+    readonly property alias moon: background.moon
 
-    ColumnLayout {
-        id: top
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: parent.top
-        anchors.bottom: card.top
-        anchors.topMargin: 30
-        anchors.bottomMargin: 20
-        anchors.leftMargin: 30
-        anchors.rightMargin: 30
-        spacing: 30
-
-        Item { Layout.fillHeight: true; Layout.minimumHeight: 0 }
-        AppTitle { Layout.alignment: Qt.AlignHCenter }
-        TintedImage {
-            Layout.alignment: Qt.AlignHCenter
-            Layout.preferredWidth: Math.min(200, top.width)
-            Layout.preferredHeight: naturalSize.width > 0 ? Layout.preferredWidth * naturalSize.height / naturalSize.width : 0
-            Layout.maximumHeight: Math.max(0, top.height - 200)
-            source: ImageResource.url(ImageResource.lumoLogo)
-        }
-        Text {
-            Layout.alignment: Qt.AlignHCenter
-            Layout.maximumWidth: top.width
-            text: "Let’s Start…"
-            color: ColorResource.textYellow
-            font: TextStyle.font(TextStyle.title, Font.Bold)
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
-            textFormat: Text.PlainText
-        }
+    Background {
+        id: background
+        anchors.fill: parent
+        keepClear: [appTitle, logo, greeting, card]
     }
 
-    Item {
-        id: card
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        height: cardColumn.implicitHeight + 35 + 25
-
-        BottomCardBackground { anchors.fill: parent }
+    Flickable {
+        id: flickable
+        anchors.fill: parent
+        contentWidth: width
+        // Room for the title, the greeting and the card at the least (spacer, title and
+        // greeting: two gaps).
+        readonly property real topMinimum: appTitle.implicitHeight + greeting.implicitHeight + 2 * top.spacing
+                                           + top.anchors.topMargin + top.anchors.bottomMargin
+        contentHeight: Math.max(height, topMinimum + card.height)
+        boundsBehavior: Flickable.StopAtBounds
+        interactive: contentHeight > height
 
         ColumnLayout {
-            id: cardColumn
-            anchors.fill: parent
-            anchors.topMargin: 35
-            anchors.bottomMargin: 25
-            anchors.leftMargin: 30
-            anchors.rightMargin: 30
-            spacing: 12.5
+            id: top
+            width: Math.min(flickable.width - 60, TextStyle.readableWidth)
+            x: Math.round((flickable.width - width) / 2)
+            anchors.top: parent.top
+            anchors.bottom: card.top
+            anchors.topMargin: 30
+            anchors.bottomMargin: 20
+            spacing: 30
 
-            GradientButton {
-                objectName: "appleButton"
-                Layout.fillWidth: true
-                text: "Sign in with Apple"
-                imageResource: ImageResource.appleIcon
-                textColor: "white"; g1Color: "black"; g2Color: "black"
-                shadowColor: Qt.rgba(0, 0, 0, 0.1)
-                onClicked: UserVM.signInWithApple()
+            Item { Layout.fillHeight: true; Layout.minimumHeight: 0 }
+            AppTitle {
+                id: appTitle
+                Layout.alignment: Qt.AlignHCenter
             }
-            GradientButton {
-                objectName: "googleButton"
-                Layout.fillWidth: true
-                text: "Sign in with Google"
-                imageResource: ImageResource.googleIcon
-                textColor: "white"; g1Color: ColorResource.buttonGoogleG1; g2Color: ColorResource.buttonGoogleG2
-                shadowColor: Qt.rgba(0, 0, 0, 0.1)
-                onClicked: UserVM.signInWithGoogle()
-            }
-            GradientButton {
-                objectName: "signUpButton"
-                Layout.fillWidth: true
-                text: "Sign Up"
-                capitalization: Font.AllUppercase
-                textColor: ColorResource.textDarkBlue; g1Color: ColorResource.buttonBlueG1; g2Color: ColorResource.buttonBlueG2
-                shadowColor: Qt.rgba(0, 0, 0, 0.1)
-                onClicked: root.authScreenRequested(AuthScreen.signup)
+            TintedImage {
+                id: logo
+                Layout.alignment: Qt.AlignHCenter
+                Layout.preferredWidth: Math.min(200, top.width)
+                Layout.preferredHeight: naturalSize.width > 0 ? Layout.preferredWidth * naturalSize.height / naturalSize.width : 0
+                // The spacer, the title, the logo and the greeting: three gaps.
+                Layout.maximumHeight: Math.max(0, top.height - appTitle.implicitHeight - greeting.implicitHeight - 3 * top.spacing)
+                visible: Layout.maximumHeight >= 40
+                source: ImageResource.url(ImageResource.lumoLogo)
             }
             Text {
-                id: loginLink
-                objectName: "loginLink"
+                id: greeting
                 Layout.alignment: Qt.AlignHCenter
-                Layout.maximumWidth: cardColumn.width
-                topPadding: 5
-                readonly property string key: "Already have an account? **Login**"
-                text: InlineText.styled(key)
-                textFormat: Text.StyledText
-                color: ColorResource.textDarkBlue
-                font: TextStyle.font(TextStyle.subheadline, Font.Normal)
+                Layout.maximumWidth: top.width
+                text: qsTr("Let’s Start…")
+                color: ColorResource.textYellow
+                font: TextStyle.font(TextStyle.title, Font.Bold)
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
-                opacity: loginTap.pressed ? 0.6 : 1
-                TapHandler {
-                    id: loginTap
-                    onTapped: root.authScreenRequested(AuthScreen.signin)
+                textFormat: Text.PlainText
+            }
+        }
+
+        Item {
+            id: card
+            width: flickable.width
+            y: flickable.contentHeight - height
+            height: cardColumn.implicitHeight + 35 + 25
+
+            BottomCardBackground { anchors.fill: parent }
+
+            ColumnLayout {
+                id: cardColumn
+                width: Math.min(parent.width - 60, TextStyle.readableWidth)
+                x: Math.round((parent.width - width) / 2)
+                y: 35
+                spacing: 12.5
+
+                GradientButton {
+                    objectName: "appleButton"
+                    Layout.fillWidth: true
+                    text: qsTr("Sign in with Apple")
+                    imageResource: ImageResource.appleIcon
+                    textColor: "white"; g1Color: "black"; g2Color: "black"
+                    shadowColor: KitColors.lightShadow
+                    onClicked: UserVM.signInWithApple()
+                }
+                GradientButton {
+                    objectName: "googleButton"
+                    Layout.fillWidth: true
+                    text: qsTr("Sign in with Google")
+                    imageResource: ImageResource.googleIcon
+                    textColor: "white"; g1Color: ColorResource.buttonGoogleG1; g2Color: ColorResource.buttonGoogleG2
+                    shadowColor: KitColors.lightShadow
+                    onClicked: UserVM.signInWithGoogle()
+                }
+                GradientButton {
+                    objectName: "signUpButton"
+                    Layout.fillWidth: true
+                    text: qsTr("Sign Up")
+                    capitalization: Font.AllUppercase
+                    textColor: ColorResource.textDarkBlue; g1Color: ColorResource.buttonBlueG1; g2Color: ColorResource.buttonBlueG2
+                    shadowColor: KitColors.lightShadow
+                    onClicked: root.authScreenRequested(AuthScreen.signup)
+                }
+                TextLink {
+                    objectName: "loginLink"
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.maximumWidth: cardColumn.width
+                    topPadding: 5
+                    key: qsTr("Already have an account? **Login**")
+                    color: ColorResource.textDarkBlue
+                    onClicked: root.authScreenRequested(AuthScreen.signin)
                 }
             }
         }

@@ -9,7 +9,7 @@ ColumnLayout {
 
     Text {
         Layout.alignment: Qt.AlignHCenter
-        text: "Or login with"
+        text: qsTr("Or login with")
         color: ColorResource.textGray
         font: TextStyle.font(TextStyle.subheadline, Font.Normal)
         textFormat: Text.PlainText
@@ -18,8 +18,7 @@ ColumnLayout {
         objectName: "appleButton"
         Layout.fillWidth: true
         enabled: !UserVM.isLoading
-        opacity: enabled ? 1 : 0.5
-        text: "Sign in with Apple"
+        text: qsTr("Sign in with Apple")
         imageResource: ImageResource.appleIcon
         textColor: "black"; g1Color: "white"; g2Color: "white"
         onClicked: UserVM.signInWithApple()
@@ -28,8 +27,7 @@ ColumnLayout {
         objectName: "googleButton"
         Layout.fillWidth: true
         enabled: !UserVM.isLoading
-        opacity: enabled ? 1 : 0.5
-        text: "Sign in with Google"
+        text: qsTr("Sign in with Google")
         imageResource: ImageResource.googleIcon
         textColor: "white"; g1Color: ColorResource.buttonGoogleG1; g2Color: ColorResource.buttonGoogleG2
         onClicked: UserVM.signInWithGoogle()

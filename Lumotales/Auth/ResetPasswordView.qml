@@ -4,7 +4,7 @@ import Lumotales
 
 // The password-reset screen: explains the mail, takes the e-mail address (the user model's
 // field), sends the reset link and confirms a sent mail; "Okay" on the confirmation and the
-// close button lead back to the log-in form. Starts afresh each time it is shown.
+// close button (or Escape) lead back to the log-in form. Starts afresh each time it is shown.
 Item {
     id: root
     objectName: "resetPasswordView"
@@ -16,24 +16,32 @@ Item {
 
     ResetPasswordState { id: resetState }
 
+    function close() {
+        Keyboard.dismiss()
+        root.authScreenRequested(AuthScreen.signin)
+    }
+
+    Keys.onEscapePressed: close()
+
     AuthFormFrame {
         anchors.fill: parent
         topPadding: 70
         spacing: 45
+        keepClear: [closeButton]
 
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 7.5
             Text {
                 Layout.alignment: Qt.AlignHCenter
-                text: "Reset Password"
+                text: qsTr("Reset Password")
                 color: ColorResource.textYellow
                 font: TextStyle.font(TextStyle.title, Font.Bold)
                 textFormat: Text.PlainText
             }
             Text {
                 Layout.fillWidth: true
-                text: "An email with a link to reset your password will be send to your email."
+                text: qsTr("An email with a link to reset your password will be send to your email.")
                 color: ColorResource.textGray
                 font: TextStyle.font(TextStyle.subheadline, Font.Normal)
                 horizontalAlignment: Text.AlignHCenter
@@ -53,19 +61,22 @@ Item {
             Layout.fillWidth: true
             spacing: 14
 
-            FormField {
+            EmailField {
                 objectName: "emailField"
                 Layout.fillWidth: true
-                placeholder: "Enter your email"
-                imageResource: ImageResource.emailIcon
                 text: resetState.email
                 onTextEdited: text => resetState.email = text
-                input.inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+                // Return goes on to the send button and presses it.
+                onAccepted: {
+                    sendButton.forceActiveFocus(Qt.TabFocusReason)
+                    sendButton.clicked()
+                }
             }
             GradientButton {
+                id: sendButton
                 objectName: "sendResetLinkButton"
                 Layout.fillWidth: true
-                text: "Send reset link"
+                text: qsTr("Send reset link")
                 onClicked: {
                     Keyboard.dismiss()
                     resetState.sendResetLink()
@@ -76,6 +87,7 @@ Item {
 
     // The top bar: nearly invisible, with the close button at its trailing end.
     Item {
+        id: topBar
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
@@ -92,16 +104,13 @@ Item {
             anchors.rightMargin: 30
             anchors.verticalCenter: parent.verticalCenter
             iconString: "xmark"
-            iconColor: Qt.rgba(1, 1, 1, 0.8)
+            iconColor: KitColors.roundButtonIcon
             iconSize: TextStyle.callout
             iconWeight: Font.DemiBold
             iconPadding: 11
             bgWidth: 40
-            bgColor: Qt.rgba(ColorResource.textDarkBlue.r, ColorResource.textDarkBlue.g, ColorResource.textDarkBlue.b, 0.9)
-            onClicked: {
-                Keyboard.dismiss()
-                root.authScreenRequested(AuthScreen.signin)
-            }
+            bgColor: KitColors.roundButtonPlate
+            onClicked: root.close()
         }
     }
 

@@ -20,14 +20,14 @@ AuthFormFrame {
         spacing: 5
         Text {
             Layout.alignment: Qt.AlignHCenter
-            text: "Welcome!"
+            text: qsTr("Welcome!")
             color: ColorResource.textYellow
             font: TextStyle.font(TextStyle.title, Font.Bold)
             textFormat: Text.PlainText
         }
         Text {
             Layout.alignment: Qt.AlignHCenter
-            text: "Log in to continue."
+            text: qsTr("Log in to continue.")
             color: ColorResource.textGray
             font: TextStyle.font(TextStyle.body, Font.Normal)
             textFormat: Text.PlainText
@@ -38,48 +38,49 @@ AuthFormFrame {
         Layout.fillWidth: true
         spacing: 14
 
-        FormField {
+        EmailField {
+            id: emailField
             objectName: "emailField"
             Layout.fillWidth: true
-            placeholder: "Enter your email"
-            imageResource: ImageResource.emailIcon
             text: root.form.email
             onTextEdited: text => root.form.email = text
-            input.inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+            onAccepted: passwordField.forceActiveFocus(Qt.TabFocusReason)
         }
         PasswordField {
+            id: passwordField
             objectName: "passwordField"
             Layout.fillWidth: true
-            placeholder: "Enter your password"
+            placeholder: qsTr("Enter your password")
             imageResource: ImageResource.passwordIcon
             text: root.form.password
             onTextEdited: text => root.form.password = text
             input.inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+            // Return in the last field goes on to "Login" and presses it.
+            onAccepted: {
+                loginButton.forceActiveFocus(Qt.TabFocusReason)
+                if (loginButton.enabled)
+                    loginButton.clicked()
+            }
         }
         GradientButton {
+            id: loginButton
             objectName: "loginButton"
             Layout.fillWidth: true
             enabled: !UserVM.isLoading
-            opacity: enabled ? 1 : 0.5
-            text: "Login"
+            text: qsTr("Login")
             onClicked: {
                 Keyboard.dismiss()
                 root.form.submit()
             }
         }
-        Text {
+        TextLink {
             objectName: "forgotPasswordLink"
             Layout.alignment: Qt.AlignHCenter
+            Layout.maximumWidth: parent.width
             enabled: !UserVM.isLoading
-            opacity: !enabled ? 0.5 : forgotTap.pressed ? 0.6 : 1
-            text: "Forgot Password?"
+            key: qsTr("Forgot Password?")
             color: ColorResource.textYellow
-            font: TextStyle.font(TextStyle.subheadline, Font.Normal)
-            textFormat: Text.PlainText
-            TapHandler {
-                id: forgotTap
-                onTapped: root.authScreenRequested(AuthScreen.resetPassword)
-            }
+            onClicked: root.authScreenRequested(AuthScreen.resetPassword)
         }
     }
 
@@ -92,8 +93,8 @@ AuthFormFrame {
         Layout.fillWidth: true
         Layout.topMargin: 20
         enabled: !UserVM.isLoading
-        lead: "Don't’ have an account?  "
-        emphasis: "**Sign Up**"
+        lead: qsTr("Don't’ have an account?  ")
+        emphasis: qsTr("**Sign Up**")
         onClicked: root.authScreenRequested(AuthScreen.signup)
     }
 }

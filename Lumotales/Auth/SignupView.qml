@@ -21,7 +21,7 @@ AuthFormFrame {
         spacing: 7.5
         Text {
             Layout.alignment: Qt.AlignHCenter
-            text: "Sign up"
+            text: qsTr("Sign up")
             color: ColorResource.textYellow
             font: TextStyle.font(TextStyle.title, Font.Bold)
             textFormat: Text.PlainText
@@ -33,47 +33,57 @@ AuthFormFrame {
         spacing: 14
 
         FormField {
+            id: nameField
             objectName: "nameField"
             Layout.fillWidth: true
-            placeholder: "Enter your name"
+            placeholder: qsTr("Enter your name")
             iconString: "person"
             text: root.form.name
             onTextEdited: text => root.form.name = text
             input.inputMethodHints: Qt.ImhNoAutoUppercase
+            onAccepted: emailField.forceActiveFocus(Qt.TabFocusReason)
         }
-        FormField {
+        EmailField {
+            id: emailField
             objectName: "emailField"
             Layout.fillWidth: true
-            placeholder: "Enter your email"
-            imageResource: ImageResource.emailIcon
             text: root.form.email
             onTextEdited: text => root.form.email = text
-            input.inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+            onAccepted: passwordField.forceActiveFocus(Qt.TabFocusReason)
         }
         PasswordField {
+            id: passwordField
             objectName: "passwordField"
             Layout.fillWidth: true
-            placeholder: "Enter your password"
+            placeholder: qsTr("Enter your password")
             imageResource: ImageResource.passwordIcon
             text: root.form.password
             onTextEdited: text => root.form.password = text
             input.inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+            onAccepted: confirmPasswordField.forceActiveFocus(Qt.TabFocusReason)
         }
         PasswordField {
+            id: confirmPasswordField
             objectName: "confirmPasswordField"
             Layout.fillWidth: true
-            placeholder: "Confirm your password"
+            placeholder: qsTr("Confirm your password")
             imageResource: ImageResource.passwordIcon
             text: root.form.confirmPassword
             onTextEdited: text => root.form.confirmPassword = text
             input.inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+            // Return in the last field goes on to "Sign Up" and presses it.
+            onAccepted: {
+                signUpButton.forceActiveFocus(Qt.TabFocusReason)
+                if (signUpButton.enabled)
+                    signUpButton.clicked()
+            }
         }
         GradientButton {
+            id: signUpButton
             objectName: "signUpButton"
             Layout.fillWidth: true
             enabled: !UserVM.isLoading
-            opacity: enabled ? 1 : 0.5
-            text: "Sign Up"
+            text: qsTr("Sign Up")
             onClicked: {
                 Keyboard.dismiss()
                 root.form.submit()
@@ -90,8 +100,8 @@ AuthFormFrame {
         Layout.fillWidth: true
         Layout.topMargin: 56
         enabled: !UserVM.isLoading
-        lead: "Already have an account?  "
-        emphasis: "**Login**"
+        lead: qsTr("Already have an account?  ")
+        emphasis: qsTr("**Login**")
         onClicked: root.authScreenRequested(AuthScreen.signin)
     }
 }

@@ -12,6 +12,7 @@ set(_auth_internal_qml
     Auth/AuthFormFrame.qml
     Auth/AuthLinkLabel.qml
     Auth/OtherSignInMethods.qml
+    Auth/TextLink.qml
 )
 set_source_files_properties(${_auth_internal_qml} PROPERTIES QT_QML_INTERNAL_TYPE TRUE)
 

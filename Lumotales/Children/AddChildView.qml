@@ -202,11 +202,9 @@ FocusScope {
                             shadowColor: Qt.rgba(0, 0, 0, 0.175)
                             text: root.childVM.name
                             onTextEdited: text => root.childVM.name = text
-                            input.activeFocusOnTab: true
                             input.focus: true
                             input.inputMethodHints: Qt.ImhNoPredictiveText
-                            Accessible.role: Accessible.EditableText
-                            Accessible.name: qsTr("Name")
+                            input.Accessible.name: qsTr("Name")
 
                             Connections {
                                 target: nameField.input
@@ -231,18 +229,7 @@ FocusScope {
                                     textSize: TextStyle.subheadline
                                     textWeight: Font.Normal
                                     textColor: "white"
-                                    activeFocusOnTab: true
-                                    Accessible.role: Accessible.RadioButton
-                                    Accessible.name: text
-                                    Accessible.checkable: true
-                                    Accessible.checked: isSelected
-                                    Accessible.onPressAction: root.childVM.gender = modelData
-                                    Keys.onSpacePressed: root.childVM.gender = modelData
-                                    Keys.onReturnPressed: root.childVM.gender = modelData
-                                    Keys.onEnterPressed: root.childVM.gender = modelData
                                     onClicked: root.childVM.gender = modelData
-
-                                    FocusFrame {}
                                 }
                             }
                         }
@@ -264,16 +251,7 @@ FocusScope {
                             maxWidth: Infinity
                             cornerRadius: 5
                             shadowColor: Qt.rgba(0, 0, 0, 0.175)
-                            activeFocusOnTab: true
-                            Accessible.role: Accessible.Button
-                            Accessible.name: text
-                            Accessible.onPressAction: root.save()
-                            Keys.onReturnPressed: root.save()
-                            Keys.onEnterPressed: root.save()
-                            Keys.onSpacePressed: root.save()
                             onClicked: root.save()
-
-                            FocusFrame {}
                         }
 
                         GradientButton {
@@ -294,16 +272,7 @@ FocusScope {
                             maxWidth: Infinity
                             cornerRadius: 5
                             shadowColor: Qt.rgba(0, 0, 0, 0.175)
-                            activeFocusOnTab: true
-                            Accessible.role: Accessible.Button
-                            Accessible.name: text
-                            Accessible.onPressAction: form.showRemoveConfirmation = true
-                            Keys.onReturnPressed: form.showRemoveConfirmation = true
-                            Keys.onEnterPressed: form.showRemoveConfirmation = true
-                            Keys.onSpacePressed: form.showRemoveConfirmation = true
                             onClicked: form.showRemoveConfirmation = true
-
-                            FocusFrame {}
                         }
                     }
                 }

@@ -11,7 +11,7 @@ Item {
 
     property var child
     property real imageHeight: 45
-    property color bgColor: Qt.rgba(1, 1, 1, 0.175)
+    property color bgColor: KitColors.cardPlate
     property real vPadding: 10
     property real hPadding: 10
     property color shadowColor: Qt.rgba(0, 0, 0, 0.175)

@@ -95,7 +95,7 @@ FocusScope {
                 child: model.child
                 isSelected: model.isSelected
                 imageHeight: 65
-                bgColor: Qt.rgba(1, 1, 1, 0.175)
+                bgColor: KitColors.cardPlate
                 vPadding: 15
                 hPadding: 15
                 cornerRadius: 5
@@ -122,16 +122,7 @@ FocusScope {
             cornerRadius: 5
             shadowColor: Qt.rgba(0, 0, 0, 0.175)
             isLoading: false
-            activeFocusOnTab: true
-            Accessible.role: Accessible.Button
-            Accessible.name: text
-            Accessible.onPressAction: picker.showAddForm = true
-            Keys.onReturnPressed: picker.showAddForm = true
-            Keys.onEnterPressed: picker.showAddForm = true
-            Keys.onSpacePressed: picker.showAddForm = true
             onClicked: picker.showAddForm = true
-
-            FocusFrame {}
         }
     }
 

@@ -11,7 +11,7 @@ Item {
     property var child
     property bool isSelected: false
     property real imageHeight: 65
-    property color bgColor: Qt.rgba(1, 1, 1, 0.175)
+    property color bgColor: KitColors.cardPlate
     property real vPadding: 15
     property real hPadding: 15
     property real cornerRadius: 5

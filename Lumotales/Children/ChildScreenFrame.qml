@@ -5,7 +5,8 @@ import Lumotales
 
 // The frame of the child screens: the background, a vertical scroll view holding one
 // centred column, and, when the screen can be closed, the close bar over its top. Dragging
-// the content pulls the keyboard away; Escape closes.
+// the content pulls the keyboard away; Escape closes. The moon moves with the content and
+// keeps clear of the column's groups and the close button.
 FocusScope {
     id: root
 
@@ -29,7 +30,10 @@ FocusScope {
         }
     }
 
-    Background { anchors.fill: parent }
+    Background {
+        anchors.fill: parent
+        showsMoon: false
+    }
 
     Flickable {
         id: flickable
@@ -38,6 +42,17 @@ FocusScope {
         contentHeight: Math.max(height, column.implicitHeight + root.topPadding + root.bottomPadding)
         boundsBehavior: Flickable.DragOverBounds
         onMovementStarted: if (dragging) Keyboard.dismiss()
+
+        SkyMoon {
+            width: flickable.contentWidth
+            height: flickable.contentHeight
+            keepClear: {
+                var items = []
+                for (var i = 0; i < column.children.length; ++i)
+                    items.push(column.children[i])
+                return root.showsCloseButton ? items.concat([closeBar.closeButton]) : items
+            }
+        }
 
         ColumnLayout {
             id: column

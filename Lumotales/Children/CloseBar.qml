@@ -8,6 +8,8 @@ Item {
 
     signal closeClicked()
 
+    readonly property alias closeButton: closeButton
+
     implicitHeight: closeButton.height + 30
 
     Rectangle {
@@ -32,15 +34,7 @@ Item {
         iconPadding: 11
         bgWidth: 40
         bgColor: Qt.rgba(ColorResource.textDarkBlue.r, ColorResource.textDarkBlue.g, ColorResource.textDarkBlue.b, 0.9)
-        activeFocusOnTab: true
-        Accessible.role: Accessible.Button
         Accessible.name: qsTr("Close")
-        Accessible.onPressAction: root.closeClicked()
-        Keys.onReturnPressed: root.closeClicked()
-        Keys.onEnterPressed: root.closeClicked()
-        Keys.onSpacePressed: root.closeClicked()
         onClicked: root.closeClicked()
-
-        FocusFrame { radius: width / 2 }
     }
 }

@@ -69,7 +69,7 @@ FocusScope {
                 child: model.child
                 isSelected: false
                 imageHeight: 65
-                bgColor: Qt.rgba(1, 1, 1, 0.175)
+                bgColor: KitColors.cardPlate
                 vPadding: 15
                 hPadding: 15
                 cornerRadius: 5
@@ -96,16 +96,7 @@ FocusScope {
             cornerRadius: 5
             shadowColor: Qt.rgba(0, 0, 0, 0.175)
             isLoading: false
-            activeFocusOnTab: true
-            Accessible.role: Accessible.Button
-            Accessible.name: text
-            Accessible.onPressAction: root.childFormRequested(FormType.add, "", -1)
-            Keys.onReturnPressed: root.childFormRequested(FormType.add, "", -1)
-            Keys.onEnterPressed: root.childFormRequested(FormType.add, "", -1)
-            Keys.onSpacePressed: root.childFormRequested(FormType.add, "", -1)
             onClicked: root.childFormRequested(FormType.add, "", -1)
-
-            FocusFrame {}
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "Models/AssetSymbols.h"
 
 #include <QColor>
+#include <QList>
 #include <QObject>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
@@ -140,4 +141,67 @@ public:
     QColor textDarkBlue() const { return ColorResource::textDarkBlue.color(); }
     QColor textGray() const { return ColorResource::textGray.color(); }
     QColor textYellow() const { return ColorResource::textYellow.color(); }
+};
+
+// The colours the kit draws with besides the catalogue's (entry plates, placeholders, the
+// focus ring, the round buttons, the disabled and pressed looks) and every text/background
+// pair the kit and the screens show, so that one table decides what stays legible.
+class KitColors : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+    Q_PROPERTY(QColor fieldPlate READ fieldPlate CONSTANT)
+    Q_PROPERTY(QColor cardPlate READ cardPlate CONSTANT)
+    Q_PROPERTY(QColor fieldText READ fieldText CONSTANT)
+    Q_PROPERTY(QColor placeholder READ placeholder CONSTANT)
+    Q_PROPERTY(QColor onSky READ onSky CONSTANT)
+    Q_PROPERTY(QColor plateShadow READ plateShadow CONSTANT)
+    Q_PROPERTY(QColor lightShadow READ lightShadow CONSTANT)
+    Q_PROPERTY(QColor roundButtonPlate READ roundButtonPlate CONSTANT)
+    Q_PROPERTY(QColor roundButtonIcon READ roundButtonIcon CONSTANT)
+    Q_PROPERTY(QColor focusRingOuter READ focusRingOuter CONSTANT)
+    Q_PROPERTY(QColor focusRingInner READ focusRingInner CONSTANT)
+    Q_PROPERTY(QColor systemYellow READ systemYellow CONSTANT)
+    Q_PROPERTY(QColor backdrop READ backdrop CONSTANT)
+    Q_PROPERTY(qreal disabledOpacity READ disabledOpacity CONSTANT)
+    Q_PROPERTY(qreal pressedOpacity READ pressedOpacity CONSTANT)
+
+public:
+    using QObject::QObject;
+
+    // Text (or a thin line, for `minimum` 3) over the layers of a surface, back to front.
+    struct Pair
+    {
+        QString use;
+        QColor text;
+        QList<QColor> background;
+        qreal minimum = 4.5;
+    };
+
+    // Every pair drawn by the kit and the screens; gradients appear once per sample along them.
+    static QList<Pair> pairs();
+    // The lightest and the darkest tone of the night-sky background behind the screens'
+    // content (its stars and moon aside).
+    static QColor skyLightest();
+    static QColor skyDarkest();
+
+    static QColor fieldPlate() { return QColor::fromRgbF(1, 1, 1, 0.15f); }
+    // The slightly lighter plate of the child cards and the child picker's button.
+    static QColor cardPlate() { return QColor::fromRgbF(1, 1, 1, 0.175f); }
+    static QColor fieldText() { return Qt::white; }
+    static QColor placeholder() { return QColor::fromRgbF(1, 1, 1, 0.8f); }
+    static QColor onSky() { return Qt::white; }
+    static QColor plateShadow() { return QColor::fromRgbF(0, 0, 0, 0.175f); }
+    static QColor lightShadow() { return QColor::fromRgbF(0, 0, 0, 0.1f); }
+    static QColor roundButtonPlate();
+    static QColor roundButtonIcon() { return QColor::fromRgbF(1, 1, 1, 0.8f); }
+    static QColor focusRingOuter();
+    static QColor focusRingInner();
+    static QColor systemYellow() { return QColor(0xFF, 0xCC, 0x00); }
+    static QColor backdrop() { return QColor::fromRgbF(0, 0, 0, 0.4f); }
+    // Disabled controls are exempt from the contrast rule; they fade as a whole.
+    static qreal disabledOpacity() { return 0.5; }
+    static qreal pressedOpacity() { return 0.75; }
 };

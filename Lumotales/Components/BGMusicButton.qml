@@ -9,11 +9,15 @@ ToolbarButton {
     readonly property bool musicOn: BackgroundMusicPlayerVM.isBackgroundMusicEnabled
 
     imageResource: musicOn ? ImageResource.musicIcon : ImageResource.musicSlashedIcon
-    iconColor: Qt.rgba(1, 1, 1, 0.8)
+    iconColor: KitColors.roundButtonIcon
     iconSize: TextStyle.callout
     iconWeight: Font.Normal
     iconPadding: 9
     bgWidth: 40
+
+    Accessible.name: qsTr("Background music")
+    Accessible.checkable: true
+    Accessible.checked: musicOn
 
     onClicked: BackgroundMusicPlayerVM.isBackgroundMusicEnabled = !BackgroundMusicPlayerVM.isBackgroundMusicEnabled
 }

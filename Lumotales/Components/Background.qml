@@ -2,11 +2,17 @@ import QtQuick
 import Lumotales
 
 // The full-screen picture behind a screen: "main-BG" unless another is given, filling the
-// whole area (safe areas included) with its proportions kept and the overhang cut off.
+// whole area (safe areas included) with its proportions kept and the overhang cut off. Over
+// "main-BG" it shows the moon, clear of the `keepClear` items.
 Item {
     id: root
 
     property string imageResource
+    // The moon of the default picture; a screen that scrolls turns it off here and puts a
+    // SkyMoon into its content instead.
+    property bool showsMoon: imageResource === ""
+    property var keepClear: []
+    readonly property Item moon: moonLoader.item
 
     clip: true
 
@@ -20,5 +26,14 @@ Item {
         anchors.fill: parent
         fillMode: TintedImage.Crop
         source: ImageResource.url(root.imageResource !== "" ? root.imageResource : ImageResource.mainBG)
+    }
+
+    Loader {
+        id: moonLoader
+        anchors.fill: parent
+        active: root.showsMoon
+        sourceComponent: SkyMoon {
+            keepClear: root.keepClear
+        }
     }
 }

@@ -3,22 +3,24 @@ import Lumotales
 
 // A picture above a small caption; outlined in white when selected (the outline keeps its
 // place when hidden, so nothing moves).
-Item {
+PlainButton {
     id: root
 
     property string name
     property string imageResource
     property bool isSelected: false
 
-    signal clicked()
-
+    text: name
     implicitWidth: Math.max(frame.width, caption.implicitWidth)
     implicitHeight: column.implicitHeight
+    focusFrame: Qt.rect(column.x + frame.x, frame.y, frame.width, frame.height)
+    Accessible.selected: isSelected
 
     Column {
         id: column
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 5
+        opacity: root.down ? KitColors.pressedOpacity : 1
 
         Item {
             id: frame
@@ -46,17 +48,12 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(implicitWidth, Math.max(root.width, frame.width))
             text: root.name
-            color: "white"
+            color: KitColors.onSky
             font: TextStyle.font(TextStyle.caption2, Font.Medium)
             maximumLineCount: 1
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignHCenter
             textFormat: Text.PlainText
         }
-    }
-
-    TapHandler {
-        gesturePolicy: TapHandler.ReleaseWithinBounds
-        onTapped: root.clicked()
     }
 }

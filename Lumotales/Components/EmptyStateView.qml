@@ -23,9 +23,12 @@ Column {
         anchors.horizontalCenter: parent.horizontalCenter
         width: root.width > 0 ? root.width : implicitWidth
         text: root.text
-        color: Qt.rgba(ColorResource.textGray.r, ColorResource.textGray.g, ColorResource.textGray.b, 0.5)
+        // Full strength: at half strength the message would not be legible on the sky.
+        color: ColorResource.textGray
         font: TextStyle.font(TextStyle.body, Font.Medium)
         wrapMode: Text.Wrap
+        maximumLineCount: 6
+        elide: Text.ElideRight
         horizontalAlignment: Text.AlignHCenter
         textFormat: Text.PlainText
     }

@@ -3,11 +3,11 @@ import QtQuick.Layouts
 import Lumotales
 
 // The label of every primary action: text with an optional picture or symbol on a rounded
-// gradient plate with a soft shadow, or a spinner while loading. Emits clicked() on a tap.
-Item {
+// gradient plate with a soft shadow, or a spinner while loading. Emits clicked() on a tap,
+// Space, Enter or Return.
+PlainButton {
     id: root
 
-    property string text
     property int textSize: TextStyle.body
     property int textWeight: Font.DemiBold
     property string imageResource
@@ -16,19 +16,16 @@ Item {
     property color textColor: ColorResource.textDarkBlue
     property color g1Color: ColorResource.buttonBlueG1
     property color g2Color: ColorResource.buttonBlueG2
-    property real spacing: 10
     property real vPadding: 10
     property real hPadding: 15
     // Greatest width of the plate; negative means no limit from here (the plate hugs its
     // content), Infinity fills the width offered.
     property real maxWidth: Infinity
     property real cornerRadius: 5
-    property color shadowColor: Qt.rgba(0, 0, 0, 0.175)
+    property color shadowColor: KitColors.plateShadow
     property bool isLoading: false
     // Letter case of the label (Font.MixedCase keeps the text as given).
     property int capitalization: Font.MixedCase
-
-    signal clicked()
 
     readonly property bool hasImage: imageResource !== ""
     readonly property bool hasSymbol: !hasImage && iconString !== ""
@@ -36,10 +33,16 @@ Item {
     readonly property real naturalWidth: ((hasImage || hasSymbol) ? iconBox.width + spacing : 0) + label.implicitWidth + 2 * hPadding
     readonly property real plateWidth: maxWidth < 0 ? Math.min(width, naturalWidth) : Math.min(width, maxWidth)
 
+    spacing: 10
     implicitWidth: naturalWidth
     implicitHeight: Math.max(content.implicitHeight, iconBox.height) + 2 * vPadding
     Layout.fillWidth: maxWidth > naturalWidth
     Layout.maximumWidth: maxWidth < 0 ? naturalWidth : maxWidth
+
+    focusFrame: Qt.rect(plate.x, plate.y, plate.width, plate.height)
+    focusRadius: cornerRadius
+    Accessible.name: text
+    Accessible.description: isLoading ? qsTr("Busy") : ""
 
     Plate {
         id: plate
@@ -51,7 +54,7 @@ Item {
         gradientEnd: root.g2Color
         cornerRadius: root.cornerRadius
         shadowColor: root.shadowColor
-        opacity: tap.pressed ? 0.75 : 1
+        opacity: root.down ? KitColors.pressedOpacity : 1
     }
 
     Row {
@@ -90,7 +93,11 @@ Item {
             color: root.textColor
             font: TextStyle.font(root.textSize, root.textWeight, root.capitalization)
             horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
+            // Long labels wrap, words too long for a line break anywhere, and a label never
+            // grows past a few lines.
+            wrapMode: Text.Wrap
+            maximumLineCount: 3
+            elide: Text.ElideRight
             textFormat: Text.PlainText
         }
     }
@@ -101,13 +108,5 @@ Item {
         isLoading: root.isLoading
         size: 20
         color: root.textColor
-    }
-
-    TapHandler {
-        // Grabs the press, so a tap never also reaches a control under a popup card (the
-        // kit's other controls do the same).
-        gesturePolicy: TapHandler.ReleaseWithinBounds
-        id: tap
-        onTapped: root.clicked()
     }
 }

@@ -10,7 +10,10 @@ void Keyboard::dismissKeyboard()
     const QWindowList windows = QGuiApplication::topLevelWindows();
     for (QWindow *window : windows) {
         auto *quick = qobject_cast<QQuickWindow *>(window);
-        if (!quick || !quick->activeFocusItem())
+        // Only a text entry holds the keyboard; a button focused from the keyboard keeps the
+        // focus, so that a keyboard user goes on from where they are.
+        if (!quick || !quick->activeFocusItem()
+            || !quick->activeFocusItem()->flags().testFlag(QQuickItem::ItemAcceptsInputMethod))
             continue;
         // Focus leaves the field and every scope around it, up to the window's root.
         for (QQuickItem *item = quick->activeFocusItem(); item && item != quick->contentItem();

@@ -13,7 +13,8 @@ class Keyboard : public QObject
 public:
     using QObject::QObject;
 
-    // Whichever field is being edited gives up the focus, and the input panel closes.
+    // Whichever field is being edited gives up the focus, and the input panel closes. Focus
+    // elsewhere (a button reached with Tab) stays.
     static void dismissKeyboard();
 
     Q_INVOKABLE void dismiss() const { dismissKeyboard(); }

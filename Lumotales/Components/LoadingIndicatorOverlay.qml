@@ -1,16 +1,43 @@
 import QtQuick
+import QtQuick.Window
 import Lumotales
 
 // While loading: a backdrop over the whole area, with the activity indicator in its centre,
-// taking every touch. Otherwise nothing at all.
+// taking every touch and every key (the keyboard focus waits on the overlay and goes back
+// where it was when loading ends). Otherwise nothing at all.
 Item {
     id: root
 
     property bool isLoading: false
     property color color: ColorResource.textYellow
-    property color backgroundColor: Qt.rgba(0, 0, 0, 0.4)
+    property color backgroundColor: KitColors.backdrop
+
+    property Item _focusBefore: null
+    property int _focusReasonBefore: Qt.OtherFocusReason
 
     visible: isLoading
+
+    onIsLoadingChanged: {
+        if (isLoading) {
+            _focusBefore = Window.activeFocusItem
+            _focusReasonBefore = _focusBefore && _focusBefore.focusReason !== undefined
+                    ? _focusBefore.focusReason : Qt.OtherFocusReason
+            keyTrap.forceActiveFocus()
+        } else {
+            // Later, once the controls under the overlay are enabled again.
+            Qt.callLater(giveFocusBack)
+        }
+    }
+
+    function giveFocusBack() {
+        if (isLoading || !keyTrap.activeFocus)
+            return
+        if (_focusBefore && _focusBefore.visible && _focusBefore.enabled)
+            _focusBefore.forceActiveFocus(_focusReasonBefore)
+        else
+            keyTrap.focus = false
+        _focusBefore = null
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -23,6 +50,13 @@ Item {
         hoverEnabled: true
         preventStealing: true
         onWheel: wheel => wheel.accepted = true
+    }
+
+    Item {
+        id: keyTrap
+        Keys.onPressed: event => event.accepted = true
+        Accessible.role: Accessible.Indicator
+        Accessible.name: qsTr("Loading")
     }
 
     LoadingIndicator {

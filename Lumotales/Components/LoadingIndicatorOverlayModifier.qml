@@ -9,7 +9,7 @@ Item {
     default property alias content: holder.data
     property bool isLoading: false
     property color color: ColorResource.textYellow
-    property color backgroundColor: Qt.rgba(0, 0, 0, 0.4)
+    property color backgroundColor: KitColors.backdrop
 
     Item {
         id: holder

@@ -1,6 +1,8 @@
 #include "PopupAlertLayout.h"
 
 #include "Models/AssetSymbols.h"
+#include "Services/AlertState.h"
+#include "Services/Logging.h"
 
 #include <algorithm>
 #include <limits>
@@ -51,4 +53,16 @@ int PopupAlertLayout::arrangement(const QVariantList &widths, const QVariantList
 QString PopupAlertLayout::imageResource(int type) const
 {
     return popupAlertImage(PopupAlertType(type)).name();
+}
+
+void PopupAlertLayout::dismissPresentation(QObject *target, const QString &property)
+{
+    if (!target)
+        return;
+    if (auto *alert = qobject_cast<AlertState *>(target)) {
+        alert->acknowledge();
+        return;
+    }
+    if (!target->setProperty(property.toUtf8().constData(), false))
+        qCWarning(lcUi) << "Popup - cannot clear the flag" << property;
 }

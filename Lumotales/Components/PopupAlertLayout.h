@@ -50,6 +50,11 @@ public:
     // Catalogue name of a popup type's picture.
     Q_INVOKABLE QString imageResource(int type) const;
 
+    // Closes what a popup or sheet is presented by: a view model's AlertState through its
+    // acknowledge(), any other object by writing false into its `property`.
+    static void dismissPresentation(QObject *target, const QString &property);
+    Q_INVOKABLE void dismiss(QObject *target, const QString &property) const { dismissPresentation(target, property); }
+
     Q_INVOKABLE QStringList buttons(bool hasDestructive, bool hasDone, bool hasCancel) const
     {
         return buttonsFor(hasDestructive, hasDone, hasCancel);

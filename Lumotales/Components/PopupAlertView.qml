@@ -4,13 +4,15 @@ import QtQuick.Window
 import Lumotales
 
 // The popup card: close button, picture, title, subtitle and up to three buttons. Every
-// button first clears the presentation flag, then runs its own action.
+// button first clears the presentation flag, then runs its own action; Escape does what the
+// close button does. Very long texts are cut short so that the card fits the window.
 Item {
     id: root
 
     // "compact" or "regular"; taken from the window's width unless set.
     property string horizontalSizeClass: PopupAlertLayout.compact(Window.width > 0 ? Window.width : 390) ? "compact" : "regular"
-    // The flag that presents the card: presentedTarget[presentedProperty].
+    // The flag that presents the card: presentedTarget[presentedProperty]; a view model's
+    // AlertState (with "shown") closes through its acknowledge().
     property QtObject presentedTarget
     property string presentedProperty: "isPresented"
     property int type: PopupAlertLayout.happy
@@ -18,9 +20,9 @@ Item {
     property color titleColor: ColorResource.textYellow
     property string subtitle
     property color subtitleColor: ColorResource.textYellow
-    property string destructiveButtonText: "Delete"
-    property string doneButtonText: "Done"
-    property string cancelButtonText: "Cancel"
+    property string destructiveButtonText: qsTr("Delete")
+    property string doneButtonText: qsTr("Done")
+    property string cancelButtonText: qsTr("Cancel")
     property var destructiveButtonAction: null
     property var doneButtonAction: null
     property var cancelButtonAction: null
@@ -37,14 +39,17 @@ Item {
 
     // Clears the flag, then runs `action` once when there is one.
     function tap(action) {
-        if (presentedTarget)
-            presentedTarget[presentedProperty] = false
+        PopupAlertLayout.dismiss(presentedTarget, presentedProperty)
         if (typeof action === "function")
             action()
     }
 
 
     implicitWidth: Math.min(contentMaxWidth, 500) + 40
+    Keys.onEscapePressed: tap(closeButtonAction)
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: title
+    Accessible.description: subtitle
     implicitHeight: column.implicitHeight + 10 + 30
 
     Plate {
@@ -104,6 +109,8 @@ Item {
             font: TextStyle.font(TextStyle.title2, Font.Bold)
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
+            maximumLineCount: 4
+            elide: Text.ElideRight
             textFormat: Text.PlainText
         }
 
@@ -115,6 +122,8 @@ Item {
             font: TextStyle.font(TextStyle.subheadline, Font.Medium)
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
+            maximumLineCount: 10
+            elide: Text.ElideRight
             textFormat: Text.PlainText
         }
 
@@ -167,7 +176,7 @@ Item {
                     hPadding: 15
                     maxWidth: Infinity
                     cornerRadius: 5
-                    shadowColor: Qt.rgba(0, 0, 0, 0.175)
+                    shadowColor: KitColors.plateShadow
                     onNaturalWidthChanged: buttonArea.measure()
                     onClicked: root.tap(modelData === "destructive" ? root.destructiveButtonAction
                                         : modelData === "done" ? root.doneButtonAction : root.cancelButtonAction)

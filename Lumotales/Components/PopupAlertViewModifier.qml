@@ -3,8 +3,10 @@ import QtQuick.Templates as T
 import Lumotales
 
 // Wraps a screen's content (its children) and presents PopupAlertView over a dimmed backdrop
-// while presentedTarget[presentedProperty] is true. The card slides in from the bottom; the
-// backdrop, taps on the card and drags do not close it: only its buttons or the owner do.
+// while presentedTarget[presentedProperty] is true (a view model's AlertState with "shown"
+// works too, and is closed through its acknowledge()). The card slides in from the bottom; the
+// backdrop, taps on the card and drags do not close it: only its buttons (Escape being its
+// close button) or the owner do. It takes the keyboard focus while shown.
 Item {
     id: root
 
@@ -16,9 +18,9 @@ Item {
     property color titleColor: ColorResource.textYellow
     property string subtitle
     property color subtitleColor: ColorResource.textYellow
-    property string destructiveButtonText: "Delete"
-    property string doneButtonText: "Done"
-    property string cancelButtonText: "Cancel"
+    property string destructiveButtonText: qsTr("Delete")
+    property string doneButtonText: qsTr("Done")
+    property string cancelButtonText: qsTr("Cancel")
     property var destructiveButtonAction: null
     property var doneButtonAction: null
     property var cancelButtonAction: null
@@ -41,6 +43,7 @@ Item {
         modal: true
         dim: true
         closePolicy: T.Popup.NoAutoClose
+        focus: true
         padding: 0
         background: null
 
@@ -83,6 +86,7 @@ Item {
 
         contentItem: PopupAlertView {
             id: card
+            focus: true
             transform: Translate { y: popup.slide * (popup.screenHeight - popup.y) }
             availableHeight: popup.screenHeight - 60
             presentedTarget: root.presentedTarget

@@ -2,24 +2,23 @@ import QtQuick
 import Lumotales
 
 // A menu row of the profile screen: a leading text with an optional picture or symbol on
-// the rounded, shadowed plate of the entry rows. Grows in height when the text wraps.
-Item {
+// the rounded, shadowed plate of the entry rows. Grows in height when the text wraps, up to
+// `maximumLineCount` lines; a longer text is cut short.
+PlainButton {
     id: root
 
-    property string text
     property int textSize: TextStyle.subheadline
     property int textWeight: Font.Normal
     property string imageResource
     property string iconString
     property int imageSize: TextStyle.title3
-    property color textColor: "white"
-    property color bgColor: Qt.rgba(1, 1, 1, 0.15)
+    property color textColor: KitColors.onSky
+    property color bgColor: KitColors.fieldPlate
     property real vPadding: 10
     property real hPadding: 15
     property real cornerRadius: 5
-    property color shadowColor: Qt.rgba(0, 0, 0, 0.175)
-
-    signal clicked()
+    property color shadowColor: KitColors.plateShadow
+    property int maximumLineCount: 4
 
     readonly property bool hasImage: imageResource !== ""
     readonly property bool hasSymbol: !hasImage && iconString !== ""
@@ -28,13 +27,14 @@ Item {
 
     implicitWidth: 280
     implicitHeight: Math.max(sizerBox.height, label.implicitHeight) + 2 * vPadding
+    focusRadius: cornerRadius
 
     Plate {
         anchors.fill: parent
         fillColor: root.bgColor
         cornerRadius: root.cornerRadius
         shadowColor: root.shadowColor
-        opacity: tap.pressed ? 0.8 : 1
+        opacity: root.down ? 0.8 : 1
     }
 
     Item {
@@ -69,13 +69,9 @@ Item {
         color: root.textColor
         font: TextStyle.font(root.textSize, root.textWeight)
         wrapMode: Text.Wrap
+        maximumLineCount: root.maximumLineCount
+        elide: Text.ElideRight
         horizontalAlignment: Text.AlignLeft
         textFormat: Text.PlainText
-    }
-
-    TapHandler {
-        gesturePolicy: TapHandler.ReleaseWithinBounds
-        id: tap
-        onTapped: root.clicked()
     }
 }

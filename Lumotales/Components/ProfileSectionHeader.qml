@@ -6,7 +6,7 @@ Text {
     property string title
     property int textSize: TextStyle.body
     property int textWeight: Font.Medium
-    property color textColor: "white"
+    property color textColor: KitColors.onSky
 
     text: title
     color: textColor

@@ -1,40 +1,53 @@
 import QtQuick
 import Lumotales
 
-// A filled or empty circle followed by a caption; the circle keeps its room either way.
-Row {
+// A filled or empty circle followed by a caption; the circle keeps its room either way. The
+// screen changes the selection in onClicked. A caption too long for the width offered is
+// cut short.
+PlainButton {
     id: root
 
     property bool isSelected: false
-    property string text
     property int textSize: TextStyle.subheadline
     property int textWeight: Font.Normal
-    property color textColor: "white"
-
-    signal clicked()
+    property color textColor: KitColors.onSky
 
     readonly property size circleBox: TextStyle.symbolBox(textSize, TextStyle.large)
 
     spacing: 5
+    implicitWidth: circle.width + spacing + caption.implicitWidth
+    implicitHeight: row.implicitHeight
+    focusRadius: height / 2
+    Accessible.role: Accessible.RadioButton
+    Accessible.checkable: true
+    Accessible.checked: isSelected
 
-    SymbolIcon {
-        anchors.verticalCenter: parent.verticalCenter
-        width: root.circleBox.width
-        height: root.circleBox.width
-        name: root.isSelected ? "circle.fill" : "circle"
-        color: root.textColor
-    }
+    Row {
+        id: row
+        spacing: root.spacing
+        opacity: root.down ? KitColors.pressedOpacity : 1
 
-    Text {
-        anchors.verticalCenter: parent.verticalCenter
-        text: root.text
-        color: root.textColor
-        font: TextStyle.font(root.textSize, root.textWeight)
-        textFormat: Text.PlainText
-    }
+        SymbolIcon {
+            id: circle
+            objectName: "circle"
+            anchors.verticalCenter: parent.verticalCenter
+            width: root.circleBox.width
+            height: root.circleBox.width
+            name: root.isSelected ? "circle.fill" : "circle"
+            color: root.textColor
+        }
 
-    TapHandler {
-        gesturePolicy: TapHandler.ReleaseWithinBounds
-        onTapped: root.clicked()
+        Text {
+            id: caption
+            objectName: "caption"
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, Math.max(0, root.width - circle.width - root.spacing))
+            text: root.text
+            color: root.textColor
+            font: TextStyle.font(root.textSize, root.textWeight)
+            maximumLineCount: 1
+            elide: Text.ElideRight
+            textFormat: Text.PlainText
+        }
     }
 }

@@ -4,6 +4,7 @@ import Lumotales
 
 // The share sheet: slides up from the bottom while presentedTarget[presentedProperty] is
 // true and offers the activities for the items it was opened with (copy, open in the browser).
+// Escape, a tap outside it and its close button dismiss it.
 Item {
     id: root
 
@@ -18,8 +19,7 @@ Item {
     readonly property alias sheet: sheet
 
     function dismiss() {
-        if (presentedTarget)
-            presentedTarget[presentedProperty] = false
+        PopupAlertLayout.dismiss(presentedTarget, presentedProperty)
     }
 
     T.Popup {
@@ -29,7 +29,8 @@ Item {
         visible: root.isPresented
         modal: true
         dim: true
-        closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
+        closePolicy: T.Popup.CloseOnPressOutside
+        focus: true
         padding: 0
         onClosed: root.dismiss()
 
@@ -55,6 +56,8 @@ Item {
 
         contentItem: Loader {
             transform: Translate { y: sheet.slide * sheet.height }
+            focus: true
+            Keys.onEscapePressed: root.dismiss()
 
             Rectangle {
                 z: -1
@@ -94,11 +97,12 @@ Item {
                     height: 40
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: "Share"
+                        text: qsTr("Share")
                         color: ColorResource.textYellow
                         font: TextStyle.font(TextStyle.title3, Font.Bold)
                     }
                     ToolbarButton {
+                        objectName: "closeButton"
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
                         iconString: "xmark"
@@ -116,7 +120,7 @@ Item {
                         x: 12; y: 12
                         width: parent.width - 24
                         text: shareModel.previewText
-                        color: "white"
+                        color: KitColors.onSky
                         font: TextStyle.font(TextStyle.footnote, Font.Medium)
                         wrapMode: Text.WrapAnywhere
                         maximumLineCount: 3

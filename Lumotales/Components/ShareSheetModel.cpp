@@ -64,9 +64,9 @@ QVariantList ShareSheetModel::activities() const
                                     {QStringLiteral("symbol"), symbol}});
     };
     if (!textsOfItems().isEmpty())
-        add(copyActivity, QStringLiteral("Copy"), QStringLiteral("doc.on.doc"));
+        add(copyActivity, tr("Copy"), QStringLiteral("doc.on.doc"));
     if (firstWebAddress().isValid())
-        add(openActivity, QStringLiteral("Open in Browser"), QStringLiteral("safari"));
+        add(openActivity, tr("Open in Browser"), QStringLiteral("safari"));
     return list;
 }
 

@@ -63,3 +63,32 @@ QString SymbolGlyphs::glyph(const QString &symbolName) const
     }
     return QString::fromUcs4(&cp, 1);
 }
+
+QString SymbolGlyphs::accessibleNameFor(const QString &symbolName)
+{
+    if (symbolName == u"xmark")
+        return tr("Close");
+    if (symbolName == u"keyboard.chevron.compact.down")
+        return tr("Hide keyboard");
+    if (symbolName == u"arrow.clockwise")
+        return tr("Reload");
+    if (symbolName == u"plus")
+        return tr("Add");
+    if (symbolName == u"square.and.arrow.up")
+        return tr("Share");
+    if (symbolName == u"square.and.arrow.down")
+        return tr("Download");
+    if (symbolName == u"play.circle.fill")
+        return tr("Play");
+    if (symbolName == u"pause.circle.fill")
+        return tr("Pause");
+    if (symbolName == u"gobackward.15")
+        return tr("Back 15 seconds");
+    if (symbolName == u"goforward.15")
+        return tr("Forward 15 seconds");
+    if (symbolName == u"pencil.circle.fill")
+        return tr("Edit");
+    if (symbolName == u"chevron.down")
+        return tr("Collapse");
+    return {};
+}

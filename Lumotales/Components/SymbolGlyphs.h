@@ -27,4 +27,9 @@ public:
     // The glyph as text; empty for an unknown name.
     Q_INVOKABLE QString glyph(const QString &symbolName) const;
     Q_INVOKABLE bool contains(const QString &symbolName) const { return codePoint(symbolName) != 0; }
+
+    // What a round button showing only this symbol does, for screen readers ("Close" for
+    // "xmark"); empty for a symbol that says nothing by itself.
+    static QString accessibleNameFor(const QString &symbolName);
+    Q_INVOKABLE QString accessibleName(const QString &symbolName) const { return accessibleNameFor(symbolName); }
 };

@@ -1,10 +1,13 @@
 import QtQuick
 import QtQuick.Templates as T
+import QtQuick.Window
 import Lumotales
 
 // The plain modal alert: a title, an optional message and one "Okay" button. Shown while
-// `shown` is true; "Okay" (or Escape) emits acknowledged(), on which the owner clears its flag
-// and does whatever "Okay" should do.
+// `shown` is true; "Okay" (a tap, Space, Enter, Return or Escape) emits acknowledged(), on
+// which the owner clears its flag and does whatever "Okay" should do. Very long texts are cut
+// short so that the alert always fits the window. It takes the keyboard focus while shown and
+// gives it back when it closes.
 T.Dialog {
     id: alert
     objectName: "systemAlert"
@@ -14,6 +17,21 @@ T.Dialog {
     readonly property alias okayButton: okay
 
     signal acknowledged()
+
+    // The keyboard focus goes back where it was when the alert opened.
+    property Item _focusBefore: null
+    property int _focusReasonBefore: Qt.OtherFocusReason
+    onAboutToShow: {
+        _focusBefore = parent ? parent.Window.activeFocusItem : null
+        // Controls know how they got the focus; a ring comes back only for the keyboard.
+        _focusReasonBefore = _focusBefore && _focusBefore.focusReason !== undefined
+                ? _focusBefore.focusReason : Qt.OtherFocusReason
+    }
+    onClosed: {
+        if (_focusBefore && _focusBefore.visible && _focusBefore.enabled)
+            _focusBefore.forceActiveFocus(_focusReasonBefore)
+        _focusBefore = null
+    }
 
     parent: T.Overlay.overlay
     visible: shown
@@ -57,6 +75,10 @@ T.Dialog {
     contentItem: Column {
         spacing: 0
 
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: alert.title
+        Accessible.description: alert.message
+
         Column {
             width: parent.width
             topPadding: 22
@@ -70,10 +92,12 @@ T.Dialog {
                 width: parent.width - parent.leftPadding - parent.rightPadding
                 visible: text !== ""
                 text: alert.title
-                color: "white"
+                color: KitColors.onSky
                 font: TextStyle.font(TextStyle.headline, Font.Bold)
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
+                maximumLineCount: 4
+                elide: Text.ElideRight
                 textFormat: Text.PlainText
             }
             Text {
@@ -85,6 +109,8 @@ T.Dialog {
                 font: TextStyle.font(TextStyle.footnote, Font.Normal)
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
+                maximumLineCount: 12
+                elide: Text.ElideRight
                 lineHeight: 1.1
                 textFormat: Text.PlainText
             }
@@ -96,36 +122,31 @@ T.Dialog {
             color: Qt.rgba(1, 1, 1, 0.15)
         }
 
-        Item {
+        PlainButton {
             id: okay
             objectName: "okayButton"
             width: parent.width
             height: 48
             focus: true
+            text: qsTr("Okay")
+            focusFrame: Qt.rect(4, 4, width - 8, height - 8)
+            focusRadius: 12
 
             Rectangle {
                 anchors.fill: parent
-                anchors.bottomMargin: 0
                 radius: 16
                 color: "white"
-                opacity: okayArea.pressed ? 0.08 : 0
+                opacity: okay.down ? 0.08 : 0
             }
             Text {
                 anchors.centerIn: parent
-                text: "Okay"
+                text: okay.text
                 color: ColorResource.textYellow
                 font: TextStyle.font(TextStyle.body, Font.DemiBold)
                 textFormat: Text.PlainText
             }
-            // Takes the press for itself, so nothing under the alert sees the tap.
-            MouseArea {
-                id: okayArea
-                anchors.fill: parent
-                onClicked: alert.acknowledged()
-            }
+            onClicked: alert.acknowledged()
             Keys.onEscapePressed: alert.acknowledged()
-            Keys.onReturnPressed: alert.acknowledged()
-            Keys.onEnterPressed: alert.acknowledged()
         }
     }
 }

@@ -7,4 +7,5 @@ BottomBarButton {
 
     name: TabBarItems.title(tab)
     imageResource: TabBarItems.imageResource(tab)
+    Accessible.role: Accessible.PageTab
 }

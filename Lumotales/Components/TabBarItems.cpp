@@ -6,13 +6,13 @@ QString TabBarItems::titleFor(TabBarTab tab)
 {
     switch (tab) {
     case TabBarTab::storyLibrary:
-        return QStringLiteral("Story Library");
+        return tr("Story Library");
     case TabBarTab::createStory:
-        return QStringLiteral("Create Story");
+        return tr("Create Story");
     case TabBarTab::myStories:
-        return QStringLiteral("My Stories");
+        return tr("My Stories");
     case TabBarTab::profile:
-        return QStringLiteral("Profile");
+        return tr("Profile");
     }
     return {};
 }

@@ -31,6 +31,9 @@ class TextStyle : public QObject
     Q_PROPERTY(int small READ small_ CONSTANT)
     Q_PROPERTY(int medium READ medium_ CONSTANT)
     Q_PROPERTY(int large READ large_ CONSTANT)
+    // Greatest width of a screen's column of text and controls on a wide window, a comfortable
+    // line length at the body style.
+    Q_PROPERTY(qreal readableWidth READ readableWidth CONSTANT)
 
 public:
     enum Style { largeTitle, title, title2, title3, headline, body, callout, subheadline, footnote, caption, caption2 };
@@ -41,6 +44,9 @@ public:
     Q_ENUM(SymbolScale)
 
     using QObject::QObject;
+
+    static constexpr qreal readableColumnWidth = 440;
+    qreal readableWidth() const { return readableColumnWidth; }
 
     static QString family();
     static QString symbolFamily();

@@ -1,29 +1,30 @@
 import QtQuick
 import Lumotales
 
-// A round icon button: a short text, a picture or a system symbol in a filled circle.
-Item {
+// A round icon button: a short text, a picture or a system symbol in a filled circle. Its
+// accessible name is the text, else the symbol's meaning ("Close" for "xmark"); set
+// Accessible.name where neither says what it does.
+PlainButton {
     id: root
 
-    property string text
     property string imageResource
     property string iconString
-    property color iconColor: Qt.rgba(1, 1, 1, 0.8)
+    property color iconColor: KitColors.roundButtonIcon
     // Kept for the callers' configurations; the drawing does not depend on it.
     property int iconSize: TextStyle.callout
     property int iconWeight: Font.DemiBold
     property real iconPadding: 11
     property real bgWidth: 40
-    property color bgColor: Qt.rgba(ColorResource.textDarkBlue.r, ColorResource.textDarkBlue.g,
-                                     ColorResource.textDarkBlue.b, 0.9)
-
-    signal clicked()
+    property color bgColor: KitColors.roundButtonPlate
 
     readonly property string contentKind: text !== "" ? "text" : imageResource !== "" ? "image"
                                         : iconString !== "" ? "symbol" : "none"
 
     implicitWidth: bgWidth
     implicitHeight: bgWidth
+    focusFrame: Qt.rect(circle.x, circle.y, circle.width, circle.height)
+    focusRadius: bgWidth / 2
+    Accessible.name: text !== "" ? text : SymbolGlyphs.accessibleName(iconString)
 
     Rectangle {
         id: circle
@@ -33,7 +34,7 @@ Item {
         radius: width / 2
         color: root.bgColor
         antialiasing: true
-        opacity: tap.pressed ? 0.7 : 1
+        opacity: root.down ? 0.7 : 1
 
         Item {
             id: slot
@@ -68,11 +69,5 @@ Item {
                 color: root.iconColor
             }
         }
-    }
-
-    TapHandler {
-        gesturePolicy: TapHandler.ReleaseWithinBounds
-        id: tap
-        onTapped: root.clicked()
     }
 }

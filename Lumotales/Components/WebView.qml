@@ -4,7 +4,8 @@ import Lumotales
 
 // An embedded web page for one https address, fixed when the view is made. Nothing of the
 // app is exposed to the page. The reload button (and reload()) loads the original address
-// again, also after following links inside the page.
+// again, also after following links inside the page. Escape asks its owner to close it
+// (closeRequested).
 Item {
     id: root
 
@@ -19,6 +20,14 @@ Item {
     readonly property alias webView: loader.item
 
     property url _pageAddress
+
+    // Escape inside the page; the screen that shows it closes it.
+    signal closeRequested()
+
+    Keys.onEscapePressed: event => {
+        event.accepted = true
+        root.closeRequested()
+    }
 
     Component.onCompleted: _pageAddress = WebPagePolicy.pageAddress(url)
 

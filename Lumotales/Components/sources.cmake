@@ -1,8 +1,10 @@
 # The interface kit: shared components, the confetti effect and the asset catalogue for QML.
 target_sources(lumotales_core PRIVATE
     Components/AssetCatalogue.h Components/AssetCatalogue.cpp
+    Components/Contrast.h Components/Contrast.cpp
     Components/InlineText.h Components/InlineText.cpp
     Components/Keyboard.h Components/Keyboard.cpp
+    Components/MoonPlacement.h Components/MoonPlacement.cpp
     Components/ConfettiConfig.h Components/ConfettiConfig.cpp
     Components/ConfettiScheduler.h Components/ConfettiScheduler.cpp
     Components/ConfettiShapeItem.h Components/ConfettiShapeItem.cpp
@@ -23,6 +25,7 @@ set(_kit_internal_qml
     Components/ConfettiContainer.qml
     Components/ConfettiView.qml
     Components/EntryRow.qml
+    Components/FocusRing.qml
     Components/Plate.qml
 )
 set_source_files_properties(${_kit_internal_qml} PROPERTIES QT_QML_INTERNAL_TYPE TRUE)
@@ -36,6 +39,7 @@ qt_target_qml_sources(lumotales_core QML_FILES
     Components/BottomCardBackground.qml
     Components/SystemAlert.qml
     Components/ConfettiCannon.qml
+    Components/EmailField.qml
     Components/EmptyStateView.qml
     Components/FormField.qml
     Components/GradientButton.qml
@@ -45,12 +49,14 @@ qt_target_qml_sources(lumotales_core QML_FILES
     Components/PageIndicator.qml
     Components/PageIndicatorDot.qml
     Components/PasswordField.qml
+    Components/PlainButton.qml
     Components/PopupAlertView.qml
     Components/PopupAlertViewModifier.qml
     Components/ProfileItem.qml
     Components/ProfileSectionHeader.qml
     Components/RadioButton.qml
     Components/ShareSheet.qml
+    Components/SkyMoon.qml
     Components/SymbolIcon.qml
     Components/TabBarButton.qml
     Components/ToolbarButton.qml

@@ -47,7 +47,10 @@ FocusScope {
     onVisibleChanged: updateShown()
     Component.onCompleted: updateShown()
 
-    Background { anchors.fill: parent }
+    Background {
+        anchors.fill: parent
+        keepClear: [column, closeButton]
+    }
 
     ColumnLayout {
         id: column
@@ -287,25 +290,8 @@ FocusScope {
             iconPadding: 11
             bgWidth: 45
             bgColor: "transparent"
-            activeFocusOnTab: true
-            Accessible.role: Accessible.Button
             Accessible.name: qsTr("Close player")
-            Accessible.onPressAction: screen.close()
-            Keys.onReturnPressed: screen.close()
-            Keys.onEnterPressed: screen.close()
-            Keys.onSpacePressed: screen.close()
             onClicked: screen.close()
-
-            Rectangle {
-                anchors.centerIn: parent
-                width: parent.width + 6
-                height: width
-                radius: width / 2
-                color: "transparent"
-                border.width: 2
-                border.color: "white"
-                visible: closeButton.activeFocus
-            }
         }
     }
 }

@@ -3,7 +3,6 @@
 #include "Enums.h"
 
 #include <QFile>
-#include <QHash>
 
 const QString &resourceBundle()
 {
@@ -77,32 +76,6 @@ LUMO_COLOR(textDarkBlue)
 LUMO_COLOR(textGray)
 LUMO_COLOR(textYellow)
 #undef LUMO_COLOR
-
-QColor ColorResource::color() const
-{
-    // Night-sky palette of the artwork: indigo surfaces, warm yellow accents, soft lavender.
-    static const QHash<QString, QColor> values{
-        {QStringLiteral("bottomCardG1"), QColor(0xF6, 0xF3, 0xFF)},
-        {QStringLiteral("bottomCardG2"), QColor(0xD8, 0xD1, 0xF7)},
-        {QStringLiteral("buttonBlueG1"), QColor(0x6C, 0x7C, 0xF0)},
-        {QStringLiteral("buttonBlueG2"), QColor(0x43, 0x47, 0xC4)},
-        {QStringLiteral("buttonGoogleG1"), QColor(0x4F, 0x8D, 0xF5)},
-        {QStringLiteral("buttonGoogleG2"), QColor(0x2E, 0x62, 0xD9)},
-        {QStringLiteral("buttonPlay"), QColor(0xF7, 0xA8, 0x3B)},
-        {QStringLiteral("buttonRedG1"), QColor(0xF2, 0x7A, 0x8C)},
-        {QStringLiteral("buttonRedG2"), QColor(0xC9, 0x3F, 0x62)},
-        {QStringLiteral("pageIndicator"), QColor(0xFF, 0xD8, 0x6B)},
-        {QStringLiteral("popupCardG1"), QColor(0x3E, 0x41, 0x96)},
-        {QStringLiteral("popupCardG2"), QColor(0x1C, 0x1F, 0x5C)},
-        {QStringLiteral("seek"), QColor(0xFF, 0xC9, 0x4D)},
-        {QStringLiteral("tabbarG1"), QColor(0x26, 0x2A, 0x66)},
-        {QStringLiteral("tabbarG2"), QColor(0x12, 0x14, 0x3A)},
-        {QStringLiteral("textDarkBlue"), QColor(0x1C, 0x1F, 0x5A)},
-        {QStringLiteral("textGray"), QColor(0xB9, 0xB6, 0xDD)},
-        {QStringLiteral("textYellow"), QColor(0xFF, 0xD8, 0x6B)},
-    };
-    return values.value(m_name);
-}
 
 QString providerName(UserAccountProviderType type)
 {

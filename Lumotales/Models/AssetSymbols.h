@@ -71,7 +71,8 @@ public:
 
     const QString &name() const { return m_name; }
     const QString &bundle() const { return m_bundle; }
-    // The catalogue's value for this name (invalid for an unknown name).
+    // The catalogue's value for this name (invalid for an unknown name); the values live with
+    // the kit's other colour decisions in Components/AssetCatalogue.cpp.
     QColor color() const;
 
     static const ColorResource bottomCardG1;

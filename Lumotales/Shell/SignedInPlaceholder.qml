@@ -7,11 +7,15 @@ LoadingIndicatorOverlayModifier {
     objectName: "signedInPlaceholder"
     isLoading: UserVM.isLoading
 
-    Background { anchors.fill: parent }
+    Background {
+        anchors.fill: parent
+        keepClear: [content]
+    }
 
     Column {
+        id: content
         anchors.centerIn: parent
-        width: parent.width - 60
+        width: Math.min(parent.width - 60, TextStyle.readableWidth)
         spacing: 25
 
         AppTitle { anchors.horizontalCenter: parent.horizontalCenter }
@@ -19,17 +23,20 @@ LoadingIndicatorOverlayModifier {
             objectName: "greeting"
             width: parent.width
             text: RootRoute.greeting
-            color: "white"
+            color: KitColors.onSky
             font: TextStyle.font(TextStyle.title2, Font.Bold)
             horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
+            // A very long name wraps onto a few lines and is then cut short.
+            wrapMode: Text.Wrap
+            maximumLineCount: 3
+            elide: Text.ElideRight
             textFormat: Text.PlainText
         }
         GradientButton {
             objectName: "logOutButton"
             width: parent.width
             enabled: !UserVM.isLoading
-            text: "Log out"
+            text: qsTr("Log out")
             onClicked: UserVM.signOut()
         }
     }

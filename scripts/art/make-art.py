@@ -147,25 +147,23 @@ def tab_icons():
 def main_bg():
     W, H = 390, 844
     s = Svg(W, H)
-    sky = s.linear([(0, "#080A26"), (0.35, "#141852"), (0.72, "#262B74"), (1, "#3A3A86")], 0, 0, 0, 1)
+    # Dark enough everywhere for the screens' texts (KitColors::skyLightest is its lightest
+    # tone); the moon is a layer of its own (main-BG-moon) that the screens place clear of
+    # their texts.
+    sky = s.linear([(0, "#080A26"), (0.35, "#141852"), (0.72, "#1F2366"), (1, "#24266A")], 0, 0, 0, 1)
     s.add(rect(0, 0, W, H, fill=sky))
-    glow = s.radial([(0, "#6F62C9", 0.45), (1, "#6F62C9", 0)], cx=0.5, cy=0.5, r=0.5)
+    glow = s.radial([(0, "#6A5EC2", 0.25), (1, "#6A5EC2", 0)], cx=0.5, cy=0.5, r=0.5)
     s.add(ellipse(195, 760, 330, 200, fill=glow))
     # stars: denser at the top, few in the middle where the text sits
-    s.add(*starfield(7, 0, 0, W, 260, 55, 0.5, 1.7, avoid=lambda x, y: (x - 300) ** 2 + (y - 118) ** 2 < 46 ** 2))
+    s.add(*starfield(7, 0, 0, W, 260, 55, 0.5, 1.7))
     s.add(*starfield(8, 0, 260, W, 600, 26, 0.4, 1.1, opmin=0.2))
     s.add(*starfield(9, 0, 600, W, 700, 10, 0.4, 1.2, opmin=0.3))
     for x, y, r in ((46, 84, 5), (330, 232, 4), (80, 300, 3), (300, 560, 3.5), (40, 640, 4)):
         s.add(sparkle(x, y, r, color=YELLOW_LIGHT, op=0.8))
-    # moon with a soft halo
-    halo = s.radial([(0, YELLOW, 0.35), (0.45, YELLOW, 0.12), (1, YELLOW, 0)], cx=0.5, cy=0.5, r=0.5)
-    s.add(circle(300, 118, 110, fill=halo))
-    moon = s.linear([(0, "#FFF1C2"), (1, "#FFD166")], 0, 0, 1, 1)
-    s.add(path(crescent_d(300, 118, 40, 17, -13, 35), fill=moon))
     # clouds drifting low
-    s.add(path(cloud_d(80, 655, 170, 40), fill="#8E86D8", op=0.18),
-          path(cloud_d(320, 610, 150, 34), fill="#8E86D8", op=0.14),
-          path(cloud_d(250, 200, 120, 26), fill="#8E86D8", op=0.10))
+    s.add(path(cloud_d(80, 655, 170, 40), fill="#8E86D8", op=0.10),
+          path(cloud_d(320, 610, 150, 34), fill="#8E86D8", op=0.09),
+          path(cloud_d(250, 200, 120, 26), fill="#8E86D8", op=0.07))
     # hills
     s.add(path(f"M0,735 C70,700 140,700 210,728 C280,756 340,722 390,705 L390,844 L0,844Z", fill="#2C2F78", op=0.9))
     s.add(path(f"M0,780 C90,748 170,770 240,782 C300,792 350,770 390,760 L390,844 L0,844Z", fill="#1C1F5A"))
@@ -174,6 +172,16 @@ def main_bg():
     for x, y in ((120, 720), (128, 721), (286, 743), (60, 745)):
         s.add(rect(x, y, 3.2, 3.6, rx=0.8, fill=YELLOW, op=0.75))
     save("main-BG", s)
+
+
+def main_bg_moon():
+    # The background's moon with a soft halo that fades out at the picture's edge.
+    s = Svg(128, 128)
+    halo = s.radial([(0, YELLOW, 0.32), (0.55, YELLOW, 0.1), (1, YELLOW, 0)], cx=0.5, cy=0.5, r=0.5)
+    s.add(circle(64, 64, 64, fill=halo))
+    moon = s.linear([(0, "#FFF1C2"), (1, "#FFD166")], 0, 0, 1, 1)
+    s.add(path(crescent_d(64, 64, 40, 17, -13, 35), fill=moon))
+    save("main-BG-moon", s)
 
 
 def lumo_logo():
@@ -392,6 +400,7 @@ def main():
     music_icons()
     tab_icons()
     main_bg()
+    main_bg_moon()
     lumo_logo()
     noti_images()
     onboarding()

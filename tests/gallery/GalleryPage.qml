@@ -11,7 +11,10 @@ Item {
     default property alias body: column.data
     property alias spacing: column.spacing
 
-    Background { anchors.fill: parent }
+    Background {
+        anchors.fill: parent
+        keepClear: [column]
+    }
 
     Column {
         id: column

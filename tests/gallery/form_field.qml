@@ -12,4 +12,11 @@ GalleryPage {
     ProfileSectionHeader { width: parent.width; title: "New Name" }
     FormField { width: parent.width; placeholder: "Enter your name"; iconString: "person" }
     FormField { width: parent.width; placeholder: "Enter Name"; text: "Mia" }
+    ProfileSectionHeader { width: parent.width; title: "Being edited, and disabled" }
+    EmailField {
+        width: parent.width
+        text: "a.very.long.address.that.keeps.going.and.going@bedtime-stories.example.com"
+        Component.onCompleted: input.forceActiveFocus(Qt.TabFocusReason)
+    }
+    FormField { width: parent.width; placeholder: "Enter your name"; iconString: "person"; enabled: false }
 }

@@ -23,5 +23,17 @@ GalleryPage {
         iconString: "square.and.arrow.down"; imageSize: TextStyle.subheadline
         g1Color: ColorResource.textYellow; g2Color: "#FFCC00"
     }
-    GradientButton { text: "Next"; maxWidth: -1; anchors.horizontalCenter: parent.horizontalCenter }
+    Row {
+        spacing: 20
+        anchors.horizontalCenter: parent.horizontalCenter
+        GradientButton { text: "Next"; maxWidth: -1 }
+        // Reached with Tab: the focus ring.
+        GradientButton {
+            id: focused
+            text: "Focused"; maxWidth: -1
+            // Focused once the page is shown, as Tab would.
+            Timer { running: true; interval: 0; onTriggered: focused.forceActiveFocus(Qt.TabFocusReason) }
+        }
+        GradientButton { text: "Disabled"; maxWidth: -1; enabled: false }
+    }
 }

@@ -7,7 +7,12 @@ GalleryPage {
     Row {
         spacing: 30
         RadioButton { text: "Boy"; isSelected: true }
-        RadioButton { text: "Girl"; isSelected: false }
+        RadioButton {
+            id: focusedRadio
+            text: "Girl"; isSelected: false
+            // Focused once the page is shown, as Tab would.
+            Timer { running: true; interval: 0; onTriggered: focusedRadio.forceActiveFocus(Qt.TabFocusReason) }
+        }
     }
     Column {
         spacing: 12

@@ -3,7 +3,6 @@ import Lumotales
 
 GalleryPage {
     title: "Toolbar buttons"
-    readonly property color darkBlue: Qt.rgba(ColorResource.textDarkBlue.r, ColorResource.textDarkBlue.g, ColorResource.textDarkBlue.b, 0.9)
     Row {
         spacing: 14
         ToolbarButton { iconString: "xmark" }
@@ -19,5 +18,15 @@ GalleryPage {
         ToolbarButton { iconString: "xmark"; iconColor: Qt.rgba(1, 1, 1, 0.6); bgWidth: 42; bgColor: "transparent"; iconSize: TextStyle.footnote }
         ToolbarButton { text: "A much longer label" ; iconPadding: 5 }
         ToolbarButton {}
+    }
+    Row {
+        spacing: 14
+        ToolbarButton {
+            id: focusedButton
+            iconString: "xmark"
+            // Focused once the page is shown, as Tab would.
+            Timer { running: true; interval: 0; onTriggered: focusedButton.forceActiveFocus(Qt.TabFocusReason) }
+        }
+        ToolbarButton { iconString: "xmark"; enabled: false }
     }
 }

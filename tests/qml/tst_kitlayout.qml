@@ -20,6 +20,23 @@ Item {
     LoadingIndicator { id: idle; y: 460; isLoading: false; size: 50 }
     EmptyStateView { id: empty; y: 0; width: 300; text: "No any stories"; visible: false }
 
+    // Texts of 5,000 characters, with and without spaces.
+    readonly property string longName: "Maximiliana".repeat(455)
+    readonly property string longWords: "A very sleepy dragon ".repeat(240)
+    Column {
+        id: longTexts
+        y: 500
+        width: 300
+        visible: false
+        GradientButton { id: longButton; width: 300; text: root.longName }
+        GradientButton { id: longWordsButton; width: 300; text: root.longWords }
+        ProfileItem { id: longRow; width: 300; text: root.longWords }
+        RadioButton { id: longRadio; width: 300; text: root.longName }
+        FormField { id: longField; width: 300; text: root.longName }
+        EmptyStateView { id: longEmpty; width: 300; text: root.longWords; spacing: 10 }
+    }
+    SystemAlert { id: longAlert; title: root.longWords; message: root.longWords }
+
     TestCase {
         name: "KitLayout"
         when: windowShown
@@ -88,6 +105,29 @@ Item {
 
         function test_radioReservesTheCircle() {
             compare(radioOn.width, radioOff.width)
+            // The caption follows the circle, whole.
+            var circle = findChild(radioOn, "circle")
+            var caption = findChild(radioOn, "caption")
+            verify(caption.mapToItem(radioOn, 0, 0).x >= circle.mapToItem(radioOn, 0, 0).x + circle.width)
+            compare(caption.width, caption.implicitWidth)
+        }
+
+        // Nothing grows past its width, and nothing grows without bound.
+        function test_longTextsStayInside() {
+            longTexts.visible = true
+            var items = [longButton, longWordsButton, longRow, longRadio, longField, longEmpty]
+            for (var i = 0; i < items.length; ++i) {
+                verify(items[i].implicitHeight < 400, "item " + i + " is " + items[i].implicitHeight + " high")
+                var r = items[i].childrenRect
+                verify(r.x >= 0 && r.x + r.width <= 300.5, "item " + i + " runs past its width: " + (r.x + r.width))
+            }
+            longTexts.visible = false
+            longAlert.shown = true
+            tryCompare(longAlert, "opened", true)
+            verify(longAlert.height <= root.height, "the alert fits the window")
+            verify(longAlert.width <= root.width)
+            longAlert.shown = false
+            tryCompare(longAlert, "visible", false)
         }
 
         function test_idleIndicatorKeepsItsSquare() {

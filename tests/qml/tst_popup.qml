@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import QtTest
 import Lumotales
 
@@ -107,6 +108,32 @@ Item {
             compare(root.log, [data.tag + ":false"])
             compare(root.showAlert, false)
             tryCompare(modifier.popup, "visible", false)
+        }
+
+        function test_escapeIsTheCloseButton() {
+            modifier.closeButtonAction = record("close")
+            modifier.doneButtonAction = record("done")
+            present()
+            keyClick(Qt.Key_Escape)
+            compare(root.log, ["close:false"])
+            compare(root.showAlert, false)
+            tryCompare(modifier.popup, "visible", false)
+        }
+
+        function test_tabAndReturnReachTheButtons() {
+            modifier.doneButtonAction = record("done")
+            modifier.cancelButtonAction = record("cancel")
+            present()
+            // Tab stays inside the card: close, done, cancel and round again.
+            var seen = []
+            for (var i = 0; i < 4; ++i) {
+                keyClick(Qt.Key_Tab)
+                seen.push(modifier.Window.activeFocusItem.objectName)
+            }
+            compare(seen, ["closeButton", "doneButton", "cancelButton", "closeButton"])
+            keyClick(Qt.Key_Tab)
+            keyClick(Qt.Key_Return)
+            compare(root.log, ["done:false"])
         }
 
         function test_closeWithoutActionOnlyDismisses() {

@@ -26,6 +26,16 @@ Item {
             verify(findChild(view, "reloadButton"))
         }
 
+        function test_escapeAsksToClose() {
+            var view = createTemporaryObject(page, parent, { url: "https://lumotales.example/apps" })
+            var requests = 0
+            view.closeRequested.connect(function() { ++requests })
+            view.forceActiveFocus()
+            keyClick(Qt.Key_Escape)
+            compare(requests, 1)
+            compare(findChild(view, "reloadButton").Accessible.name, "Reload")
+        }
+
         function test_otherSchemesShowNothing() {
             var view = createTemporaryObject(page, parent, { url: "http://lumotales.example/apps" })
             compare(view.pageAddress.toString(), "")

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QList>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QRectF>
+#include <QtQml/qqmlregistration.h>
+
+// Where the background's moon goes in `area`: at the largest of its sizes and the first spot
+// along the top of the area, trailing side first, at which it meets none of the `keepClear`
+// items (headings, fields, whole groups of a screen); hidden when no spot is free. Follows
+// the items as they move, resize, show or hide.
+class MoonPlacement : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(QQuickItem *area READ area WRITE setArea NOTIFY areaChanged)
+    Q_PROPERTY(QList<QObject *> keepClear READ keepClear WRITE setKeepClear NOTIFY keepClearChanged)
+    // The moon's picture box in the area's coordinates; empty while it is hidden.
+    Q_PROPERTY(QRectF rect READ rect NOTIFY rectChanged)
+    Q_PROPERTY(bool shown READ shown NOTIFY rectChanged)
+
+public:
+    // Picture sizes tried, largest first (the crescent takes the middle of its halo).
+    static const QList<qreal> &sizes();
+    static constexpr qreal edgeInset = 8;
+    // Room left between the moon's picture and anything kept clear.
+    static constexpr qreal clearance = 8;
+    static constexpr qreal scanStep = 4;
+    // The moon stays in the upper part of the area.
+    static constexpr qreal lowestTop = 0.45;
+
+    // The spot for an area of `areaSize` with `keepClear` rectangles; empty when none is free.
+    static QRectF place(const QSizeF &areaSize, const QList<QRectF> &keepClear);
+
+    explicit MoonPlacement(QObject *parent = nullptr);
+
+    QQuickItem *area() const { return m_area; }
+    void setArea(QQuickItem *area);
+    QList<QObject *> keepClear() const;
+    void setKeepClear(const QList<QObject *> &items);
+    QRectF rect() const { return m_rect; }
+    bool shown() const { return !m_rect.isEmpty(); }
+
+    // Places the moon now rather than after the pending geometry changes.
+    Q_INVOKABLE void update();
+
+Q_SIGNALS:
+    void areaChanged();
+    void keepClearChanged();
+    void rectChanged();
+
+private:
+    void track();
+    void schedule();
+
+    QPointer<QQuickItem> m_area;
+    QList<QPointer<QQuickItem>> m_items;
+    QList<QMetaObject::Connection> m_connections;
+    QRectF m_rect;
+    bool m_pending = false;
+};

@@ -1,0 +1,194 @@
+import QtQuick
+import QtQuick.Window
+import QtTest
+import Lumotales
+import LumotalesTest
+
+// The sign-in screens with the keyboard alone: Tab, typing, Space, Return and Escape, through
+// the window's root against the embedded backend. No test here touches the mouse.
+Item {
+    id: window
+    width: 390
+    height: 844
+
+    property Item content: null
+
+    Component {
+        id: contentComponent
+        ContentView { anchors.fill: parent }
+    }
+
+    TestCase {
+        name: "KeyboardFlows"
+        when: windowShown
+
+        function init() {
+            if (UserVM.hasCurrentUser) {
+                UserVM.signOut()
+                tryCompare(UserVM, "hasCurrentUser", false, 5000)
+            }
+            tryCompare(UserVM, "isLoading", false)
+            UserVM.clearFormFields()
+            UserVM.alert.acknowledge()
+            content = createTemporaryObject(contentComponent, window)
+            verify(content)
+            tryCompare(RootRoute, "screen", RootRoute.signIn)
+            waitForScreen("homeAuthView")
+        }
+
+        function authView() { return content.screen }
+
+        function waitForScreen(name) {
+            tryVerify(function() {
+                var auth = content.screen
+                return auth && auth.objectName === "authView" && auth.currentScreen
+                        && auth.currentScreen.objectName === name && !auth.stack.busy
+            }, 3000, "shows " + name)
+            return authView().currentScreen
+        }
+
+        function waitForSignedInScreen(name) {
+            tryVerify(function() {
+                var s = content.screen && content.screen.objectName === "loggedInUserView" ? content.screen.screen : null
+                return s !== null && s.objectName === name
+            }, 5000, "shows " + name)
+            return content.screen.screen
+        }
+
+        // The name of the control that holds the keyboard focus (a field's entry counts as
+        // its row).
+        function focusName() {
+            for (var item = window.Window.activeFocusItem; item; item = item.parent) {
+                if (item.objectName !== "")
+                    return item.objectName
+            }
+            return ""
+        }
+
+        function tabTo(name) {
+            for (var i = 0; i < 20; ++i) {
+                keyClick(Qt.Key_Tab)
+                if (focusName() === name)
+                    return
+            }
+            fail("Tab never reaches " + name)
+        }
+
+        function type(text) {
+            for (var i = 0; i < text.length; ++i)
+                keyClick(text[i])
+        }
+
+        function tabOrder(count) {
+            var names = []
+            for (var i = 0; i < count; ++i) {
+                keyClick(Qt.Key_Tab)
+                names.push(focusName())
+            }
+            return names
+        }
+
+        function test_tabOrderFollowsEachScreen() {
+            compare(tabOrder(4), ["appleButton", "googleButton", "signUpButton", "loginLink"])
+            keyClick(Qt.Key_Return)
+            waitForScreen("signInView")
+            compare(tabOrder(7), ["emailField", "passwordField", "loginButton", "forgotPasswordLink", "appleButton",
+                                  "googleButton", "signUpLink"])
+            keyClick(Qt.Key_Space)
+            waitForScreen("signupView")
+            compare(tabOrder(8), ["nameField", "emailField", "passwordField", "confirmPasswordField", "signUpButton",
+                                  "appleButton", "googleButton", "loginLink"])
+            keyClick(Qt.Key_Enter)
+            waitForScreen("signInView")
+            tabTo("forgotPasswordLink")
+            keyClick(Qt.Key_Return)
+            waitForScreen("resetPasswordView")
+            compare(tabOrder(3), ["emailField", "sendResetLinkButton", "closeButton"])
+        }
+
+        function test_signUpAndLogInWithTheKeyboardOnly() {
+            var email = "ava.parent@example.com"
+            tabTo("signUpButton")
+            keyClick(Qt.Key_Return)
+            waitForScreen("signupView")
+            tabTo("nameField")
+            type("Ava")
+            keyClick(Qt.Key_Tab)
+            type(email)
+            keyClick(Qt.Key_Tab)
+            type("lullaby77")
+            keyClick(Qt.Key_Tab)
+            type("lullaby77")
+            keyClick(Qt.Key_Tab)
+            compare(focusName(), "signUpButton")
+            compare(UserVM.formFields.name, "Ava")
+            compare(UserVM.formFields.email, email)
+            keyClick(Qt.Key_Return)
+
+            // Signed up: the verification screen; log out from it with Space.
+            var verification = waitForSignedInScreen("emailVerificationView")
+            tabTo("logOutButton")
+            keyClick(Qt.Key_Space)
+            tryCompare(RootRoute, "screen", RootRoute.signIn, 5000)
+            waitForScreen("homeAuthView")
+
+            // Log in again: Return in the password field sends the form.
+            tabTo("loginLink")
+            keyClick(Qt.Key_Return)
+            waitForScreen("signInView")
+            tabTo("emailField")
+            type(email)
+            keyClick(Qt.Key_Tab)
+            compare(focusName(), "passwordField")
+            type("lullaby77")
+            keyClick(Qt.Key_Return)
+            waitForSignedInScreen("emailVerificationView")
+            compare(UserVM.signedInEmail, email)
+        }
+
+        function test_returnMovesThroughTheFormAndTheAlertAnswersTheKeyboard() {
+            tabTo("signUpButton")
+            keyClick(Qt.Key_Return)
+            var signUp = waitForScreen("signupView")
+            tabTo("nameField")
+            type("Noa")
+            // Return in a field goes on to the next one.
+            keyClick(Qt.Key_Return)
+            compare(focusName(), "emailField")
+            keyClick(Qt.Key_Return)
+            compare(focusName(), "passwordField")
+            keyClick(Qt.Key_Return)
+            compare(focusName(), "confirmPasswordField")
+            // Return in the last field presses "Sign Up": the form's check answers with the alert.
+            keyClick(Qt.Key_Return)
+            var alert = authView().alert
+            tryCompare(alert, "opened", true)
+            compare(alert.title, "Email cannot be empty")
+            verify(alert.okayButton.activeFocus, "the alert takes the keyboard")
+            keyClick(Qt.Key_Escape)
+            compare(UserVM.alert.shown, false)
+            tryCompare(alert, "visible", false)
+            compare(authView().currentScreen, signUp)
+            // The keyboard goes on from the button.
+            tryCompare(window.Window.activeFocusItem, "activeFocus", true)
+            compare(focusName(), "signUpButton")
+            keyClick(Qt.Key_Backtab)
+            compare(focusName(), "confirmPasswordField")
+        }
+
+        function test_escapeLeavesThePasswordReset() {
+            tabTo("loginLink")
+            keyClick(Qt.Key_Return)
+            waitForScreen("signInView")
+            tabTo("forgotPasswordLink")
+            keyClick(Qt.Key_Space)
+            waitForScreen("resetPasswordView")
+            tabTo("emailField")
+            type("sam@example.com")
+            keyClick(Qt.Key_Escape)
+            waitForScreen("signInView")
+            compare(UserVM.formFields.email, "sam@example.com")
+            compare(UserVM.alert.shown, false)
+        }
+    }
+}

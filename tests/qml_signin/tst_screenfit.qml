@@ -1,0 +1,164 @@
+import QtQuick
+import QtTest
+import Lumotales
+
+// Every sign-in screen at several window sizes: the background's moon meets no text, field
+// or control, nothing runs past the window's sides, the texts of the landing screen stay
+// above its card, and on a wide window the content keeps a readable width.
+Item {
+    id: window
+    width: 1280
+    height: 1024
+
+    Component {
+        id: authComponent
+        AuthView {}
+    }
+    Component {
+        id: verificationComponent
+        EmailVerificationView {}
+    }
+
+    TestCase {
+        name: "ScreenFit"
+        when: windowShown
+
+        function init() {
+            UserVM.clearFormFields()
+            UserVM.alert.acknowledge()
+        }
+
+        function sizes() {
+            return [
+                { tag: "smallest window", width: 320, height: 560, moon: false },
+                { tag: "phone", width: 390, height: 844, moon: true },
+                { tag: "tall phone", width: 430, height: 932, moon: true },
+                { tag: "tablet", width: 768, height: 1024, moon: true },
+                { tag: "landscape", width: 1024, height: 600, moon: false },
+                { tag: "wide", width: 1280, height: 800, moon: true }
+            ]
+        }
+
+        function screenRows() {
+            var screens = [
+                { name: "landing", screen: AuthScreen.home },
+                { name: "sign-in", screen: AuthScreen.signin },
+                { name: "sign-up", screen: AuthScreen.signup },
+                { name: "password reset", screen: AuthScreen.resetPassword },
+                { name: "verification", screen: -1 }
+            ]
+            var rows = []
+            var all = sizes()
+            for (var i = 0; i < screens.length; ++i)
+                for (var j = 0; j < all.length; ++j)
+                    rows.push({ tag: screens[i].name + ", " + all[j].tag, screen: screens[i].screen,
+                                width: all[j].width, height: all[j].height, moon: all[j].moon })
+            return rows
+        }
+
+        function show(data) {
+            var root
+            if (data.screen < 0) {
+                root = createTemporaryObject(verificationComponent, window, { width: data.width, height: data.height })
+            } else {
+                root = createTemporaryObject(authComponent, window,
+                                             { width: data.width, height: data.height, authScreen: data.screen })
+            }
+            verify(root)
+            // Layouts settle and the moon finds its place after them.
+            waitForRendering(root)
+            wait(50)
+            return root
+        }
+
+        function isText(item) { return item.textFormat !== undefined || item.cursorPosition !== undefined }
+        function isControl(item) { return item.focusPolicy !== undefined }
+
+        // Visible texts, entries and controls under `item`, with their rectangles in `root`.
+        function readables(item, root, list) {
+            for (var i = 0; i < item.children.length; ++i) {
+                var c = item.children[i]
+                if (!c.visible || c.opacity === 0)
+                    continue
+                if ((isText(c) || isControl(c)) && c.width > 0 && c.height > 0)
+                    list.push({ item: c, rect: c.mapToItem(root, 0, 0, c.width, c.height) })
+                readables(c, root, list)
+            }
+            return list
+        }
+
+        function intersects(a, b) {
+            return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height
+        }
+
+        function describe(item) {
+            return (item.objectName || item.text || item.toString()).toString().substring(0, 40)
+        }
+
+        function test_moonNeverMeetsTextAndNothingRunsPastTheSides_data() { return screenRows() }
+
+        function test_moonNeverMeetsTextAndNothingRunsPastTheSides(data) {
+            var root = show(data)
+            var screen = data.screen < 0 ? root : root.currentScreen
+            var items = readables(screen, root, [])
+            verify(items.length > 4, "the screen has texts and controls")
+
+            var moon = findChild(screen, "moon")
+            verify(moon, "the screen has the moon")
+            // Where there is room, the moon is there; where there is none, it hides.
+            if (data.moon)
+                verify(moon.visible, "the moon finds a place")
+            if (moon.visible) {
+                var m = moon.mapToItem(root, 0, 0, moon.width, moon.height)
+                verify(m.width >= 64, "a moon of a real size")
+                for (var i = 0; i < items.length; ++i)
+                    verify(!intersects(m, items[i].rect), "the moon meets " + describe(items[i].item))
+            }
+            for (var j = 0; j < items.length; ++j) {
+                var r = items[j].rect
+                verify(r.x >= -0.5 && r.x + r.width <= data.width + 0.5,
+                       describe(items[j].item) + " runs past the sides: " + r.x + " to " + (r.x + r.width))
+            }
+        }
+
+        function test_landingTextsStayAboveTheCard_data() { return sizes() }
+
+        function test_landingTextsStayAboveTheCard(data) {
+            var root = show({ screen: AuthScreen.home, width: data.width, height: data.height })
+            var home = root.currentScreen
+            var card = home.card.mapToItem(root, 0, 0, home.card.width, home.card.height)
+            var items = readables(home, root, [])
+            var above = 0
+            for (var i = 0; i < items.length; ++i) {
+                var inCard = false
+                for (var p = items[i].item; p; p = p.parent)
+                    if (p === home.card) inCard = true
+                if (inCard)
+                    continue
+                ++above
+                verify(items[i].rect.y + items[i].rect.height <= card.y + 0.5,
+                       describe(items[i].item) + " runs under the card")
+            }
+            verify(above >= 3, "title, subtitle and greeting")
+        }
+
+        function test_contentKeepsAReadableWidth_data() {
+            return [
+                { tag: "sign-in", screen: AuthScreen.signin, control: "emailField" },
+                { tag: "sign-up", screen: AuthScreen.signup, control: "nameField" },
+                { tag: "password reset", screen: AuthScreen.resetPassword, control: "emailField" },
+                { tag: "landing", screen: AuthScreen.home, control: "signUpButton" }
+            ]
+        }
+
+        function test_contentKeepsAReadableWidth(data) {
+            var root = show({ screen: data.screen, width: 1280, height: 800 })
+            var control = findChild(root.currentScreen, data.control)
+            verify(control)
+            verify(control.width <= TextStyle.readableWidth + 0.5, "at most a readable width: " + control.width)
+            verify(control.width >= TextStyle.readableWidth - 0.5, "and all of it")
+            var centre = control.mapToItem(root, control.width / 2, 0).x
+            fuzzyCompare(centre, 640, 1)
+        }
+    }
+}
