@@ -4,7 +4,10 @@
 
 #include "StoryGenTestSupport.h"
 
+#include "Components/AssetCatalogue.h"
+#include "Components/Contrast.h"
 #include "CreateStory/CreateStoryController.h"
+#include "Models/AssetSymbols.h"
 #include "CreateStory/Joke.h"
 #include "CreateStory/PromptSuggestion.h"
 #include "CreateStory/StoryAllowance.h"
@@ -828,6 +831,52 @@ private Q_SLOTS:
         QVERIFY(state.isJokeTimerRunning());
         QCOMPARE(shown.size(), before + 1);
         state.disappear();
+    }
+
+    // --- legibility: the screens' own texts keep 4.5:1 on the lightest and the darkest sky
+
+    void textsStayLegible_data()
+    {
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<QList<QColor>>("front");
+        const QColor white(Qt::white);
+        const QColor dimmed = QColor::fromRgbF(0, 0, 0, 0.5f);
+        auto alpha = [](QColor c, float a) {
+            c.setAlphaF(a);
+            return c;
+        };
+        const struct
+        {
+            const char *use;
+            QColor text;
+            QList<QColor> front;
+        } rows[] = {
+            {"prompt label", alpha(white, 0.85f), {KitColors::fieldPlate()}},
+            {"typed prompt", KitColors::fieldText(), {KitColors::fieldPlate()}},
+            {"prompt placeholder", KitColors::placeholder(), {KitColors::fieldPlate()}},
+            {"suggestions heading", alpha(white, 0.85f), {KitColors::fieldPlate()}},
+            {"suggestion", ColorResource::textYellow.color(), {KitColors::fieldPlate()}},
+            {"switch label", KitColors::onSky(), {}},
+            {"language row lead", KitColors::onSky(), {}},
+            {"language name", ColorResource::buttonPlay.color(), {}},
+            {"language picker names", white, {KitColors::cardPlate()}},
+            {"loading warning", white, {dimmed}},
+            {"loading subtitle", alpha(white, 0.8f), {dimmed}},
+            {"loading step and joke", ColorResource::textYellow.color(), {dimmed}},
+            {"limit title", ColorResource::textYellow.color(), {}},
+        };
+        for (const auto &row : rows) {
+            QTest::addRow("%s, light sky", row.use) << row.text << (QList<QColor>{KitColors::skyLightest()} + row.front);
+            QTest::addRow("%s, dark sky", row.use) << row.text << (QList<QColor>{KitColors::skyDarkest()} + row.front);
+        }
+    }
+
+    void textsStayLegible()
+    {
+        QFETCH(QColor, text);
+        QFETCH(QList<QColor>, front);
+        const qreal ratio = contrast::textRatio(text, front);
+        QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio)));
     }
 
     // --- the keyboard height

@@ -13,6 +13,9 @@ Item {
     property string trailingName: qsTr("Close")
     property string trailingObjectName: "closeButton"
 
+    readonly property alias musicButton: music
+    readonly property alias trailingButton: trailing
+
     signal trailingClicked()
 
     implicitHeight: 40 + 30
@@ -33,17 +36,6 @@ Item {
         anchors.leftMargin: 30
         anchors.verticalCenter: parent.verticalCenter
         visible: root.showsMusicButton
-        activeFocusOnTab: visible
-        Accessible.role: Accessible.CheckBox
-        Accessible.checkable: true
-        Accessible.checked: musicOn
-        Accessible.name: qsTr("Background music")
-        Accessible.onPressAction: music.clicked()
-        Keys.onReturnPressed: music.clicked()
-        Keys.onEnterPressed: music.clicked()
-        Keys.onSpacePressed: music.clicked()
-
-        FocusFrame { radius: width / 2 }
     }
 
     ToolbarButton {
@@ -55,23 +47,14 @@ Item {
         // Comes and goes with the keyboard, easing like a heavy spring.
         opacity: root.showsTrailingButton ? 1 : 0
         visible: opacity > 0
+        enabled: root.showsTrailingButton
         Behavior on opacity { NumberAnimation { duration: 500; easing.type: Easing.OutCubic } }
         iconString: root.trailingIcon
-        iconColor: Qt.rgba(1, 1, 1, 0.8)
         iconSize: TextStyle.callout
         iconWeight: Font.DemiBold
         iconPadding: 11
         bgWidth: 40
-        bgColor: Qt.rgba(ColorResource.textDarkBlue.r, ColorResource.textDarkBlue.g, ColorResource.textDarkBlue.b, 0.9)
-        activeFocusOnTab: root.showsTrailingButton
-        Accessible.role: Accessible.Button
         Accessible.name: root.trailingName
-        Accessible.onPressAction: root.trailingClicked()
-        Keys.onReturnPressed: root.trailingClicked()
-        Keys.onEnterPressed: root.trailingClicked()
-        Keys.onSpacePressed: root.trailingClicked()
         onClicked: root.trailingClicked()
-
-        FocusFrame { radius: width / 2 }
     }
 }

@@ -1,33 +1,24 @@
 import QtQuick
 import Lumotales
 
-// A label with a switch at its trailing end. `label` is StyledText whose markup the owner
-// made (the child's name in it is escaped); `accessibleLabel` is the same text, plain.
-Item {
+// A label with a switch at its trailing end; a tap, Space, Enter or Return emits clicked()
+// and the owner flips `checked`. `label` is StyledText whose markup the owner made (the
+// child's name in it is escaped); `accessibleLabel` is the same text, plain.
+PlainButton {
     id: root
 
     property string label
     property string accessibleLabel
-    property bool checked: false
 
-    signal toggled()
-
-    implicitWidth: label.implicitWidth + 12 + track.width
-    implicitHeight: Math.max(label.implicitHeight, track.height)
-
-    activeFocusOnTab: true
+    implicitWidth: labelText.implicitWidth + 12 + track.width
+    implicitHeight: Math.max(labelText.implicitHeight, track.height)
     Accessible.role: Accessible.CheckBox
     Accessible.checkable: true
     Accessible.checked: checked
     Accessible.name: accessibleLabel
-    Accessible.onToggleAction: root.toggled()
-    Accessible.onPressAction: root.toggled()
-    Keys.onSpacePressed: root.toggled()
-    Keys.onReturnPressed: root.toggled()
-    Keys.onEnterPressed: root.toggled()
 
     Text {
-        id: label
+        id: labelText
         objectName: "personalizeLabel"
         anchors.left: parent.left
         anchors.right: track.left
@@ -35,7 +26,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         text: root.label
         textFormat: Text.StyledText
-        color: "white"
+        color: KitColors.onSky
         font: TextStyle.font(TextStyle.body, Font.Normal)
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignLeft
@@ -50,6 +41,7 @@ Item {
         height: 31
         radius: height / 2
         color: root.checked ? ColorResource.buttonBlueG2 : Qt.rgba(1, 1, 1, 0.25)
+        opacity: root.down ? KitColors.pressedOpacity : 1
         Behavior on color { ColorAnimation { duration: 200 } }
 
         Rectangle {
@@ -61,12 +53,5 @@ Item {
             color: "white"
             Behavior on x { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
         }
-    }
-
-    FocusFrame {}
-
-    TapHandler {
-        gesturePolicy: TapHandler.ReleaseWithinBounds
-        onTapped: root.toggled()
     }
 }

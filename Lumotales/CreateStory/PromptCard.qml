@@ -18,15 +18,16 @@ Item {
     signal suggestionTapped(string suggestionId)
 
     readonly property alias field: field
+    readonly property alias suggestionRows: suggestionRows
 
     implicitHeight: column.height + 20
     implicitWidth: 280
 
     Plate {
         anchors.fill: parent
-        fillColor: Qt.rgba(1, 1, 1, 0.15)
+        fillColor: KitColors.fieldPlate
         cornerRadius: 5
-        shadowColor: Qt.rgba(0, 0, 0, 0.175)
+        shadowColor: KitColors.plateShadow
     }
 
     // Positioners, not layouts: wrapped texts get their height from their width.
@@ -42,8 +43,9 @@ Item {
             width: parent.width
             text: root.label
             textFormat: Text.StyledText
-            color: "white"
-            opacity: 0.7
+            // Dimmed only as far as it stays legible on the lightest sky.
+            color: KitColors.onSky
+            opacity: 0.85
             font: TextStyle.font(TextStyle.body, Font.Normal)
             wrapMode: Text.Wrap
         }
@@ -63,7 +65,7 @@ Item {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 text: root.text
-                color: "white"
+                color: KitColors.fieldText
                 font: TextStyle.font(TextStyle.body, Font.Normal)
                 wrapMode: TextEdit.Wrap
                 selectByMouse: true
@@ -91,8 +93,7 @@ Item {
                     anchors.right: parent.right
                     visible: field.text.length === 0 && !field.preeditText
                     text: qsTr("Enter some context here")
-                    color: "white"
-                    opacity: 0.45
+                    color: KitColors.placeholder
                     font: field.font
                     wrapMode: Text.Wrap
                     textFormat: Text.PlainText
@@ -118,7 +119,7 @@ Item {
             Text {
                 width: parent.width
                 text: qsTr("Suggestions")
-                color: ColorResource.textGray
+                color: Qt.rgba(1, 1, 1, 0.85)
                 font: TextStyle.font(TextStyle.subheadline, Font.DemiBold)
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
@@ -127,10 +128,11 @@ Item {
             }
 
             Repeater {
+                id: suggestionRows
                 objectName: "suggestionRows"
                 model: root.suggestions
 
-                Item {
+                PlainButton {
                     id: suggestion
                     required property int index
                     required property string suggestionId
@@ -138,38 +140,33 @@ Item {
 
                     objectName: "suggestion" + index
                     width: parent.width
-                    height: suggestionText.implicitHeight
+                    implicitHeight: suggestionText.implicitHeight
                     enabled: root.showsSuggestions
+                    text: promptSuffix
                     // Each new draw fades in.
                     NumberAnimation on opacity { from: 0; to: 1; duration: 250 }
-
-                    activeFocusOnTab: root.showsSuggestions
-                    Accessible.role: Accessible.Button
-                    Accessible.name: promptSuffix
-                    Accessible.onPressAction: root.suggestionTapped(suggestionId)
-                    Keys.onReturnPressed: root.suggestionTapped(suggestionId)
-                    Keys.onEnterPressed: root.suggestionTapped(suggestionId)
-                    Keys.onSpacePressed: root.suggestionTapped(suggestionId)
+                    onClicked: root.suggestionTapped(suggestionId)
 
                     Text {
                         id: suggestionText
                         anchors.left: parent.left
                         anchors.right: parent.right
                         text: qsTr("\u2022 %1").arg(suggestion.promptSuffix)
-                        color: ColorResource.buttonPlay
-                        opacity: tap.pressed ? 0.6 : 1
+                        color: ColorResource.textYellow
+                        opacity: suggestion.down ? KitColors.pressedOpacity : 1
                         font: TextStyle.font(TextStyle.body, Font.Normal)
                         wrapMode: Text.Wrap
                         textFormat: Text.PlainText
                     }
-                    TapHandler {
-                        id: tap
-                        gesturePolicy: TapHandler.ReleaseWithinBounds
-                        onTapped: root.suggestionTapped(suggestion.suggestionId)
-                    }
-                    FocusFrame {}
                 }
             }
         }
+    }
+
+    // The focus ring of the field.
+    FocusRing {
+        anchors.fill: parent
+        visible: field.activeFocus
+        radius: 5
     }
 }

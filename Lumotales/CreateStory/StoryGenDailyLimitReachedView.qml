@@ -17,7 +17,10 @@ FocusScope {
     Accessible.role: Accessible.Dialog
     Accessible.name: title.text
 
-    Background { anchors.fill: parent }
+    Background {
+        anchors.fill: parent
+        keepClear: [picture, title, advice, topBar.trailingButton]
+    }
 
     Flickable {
         id: flickable
@@ -34,6 +37,7 @@ FocusScope {
             spacing: 30
 
             Image {
+                id: picture
                 objectName: "picture"
                 Layout.alignment: Qt.AlignHCenter
                 Layout.preferredWidth: Math.min(250, column.width)
@@ -63,6 +67,7 @@ FocusScope {
                     Accessible.name: text
                 }
                 Text {
+                    id: advice
                     objectName: "advice"
                     Layout.fillWidth: true
                     text: qsTr("Please try creating a story tomorrow.")
@@ -77,6 +82,7 @@ FocusScope {
     }
 
     CoverTopBar {
+        id: topBar
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top

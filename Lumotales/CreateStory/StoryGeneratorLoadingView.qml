@@ -31,7 +31,10 @@ FocusScope {
     Component.onCompleted: loading.appear()
     Component.onDestruction: loading.disappear()
 
-    Background { anchors.fill: parent }
+    Background {
+        anchors.fill: parent
+        keepClear: [warning, stepSection, indicator, jokeSection, topBar.musicButton]
+    }
     Rectangle {
         anchors.fill: parent
         color: Qt.rgba(0, 0, 0, 0.5)
@@ -67,6 +70,7 @@ FocusScope {
             Item { Layout.fillHeight: true; Layout.minimumHeight: 0 }
 
             ColumnLayout {
+                id: stepSection
                 objectName: "stepSection"
                 Layout.fillWidth: true
                 visible: loading.hasLoadingType
@@ -139,6 +143,7 @@ FocusScope {
             Item { Layout.fillHeight: true; Layout.minimumHeight: 0 }
 
             LoadingIndicator {
+                id: indicator
                 objectName: "activityIndicator"
                 Layout.alignment: Qt.AlignHCenter
                 isLoading: true
@@ -151,6 +156,7 @@ FocusScope {
             Item { Layout.fillHeight: true; Layout.minimumHeight: 0 }
 
             ColumnLayout {
+                id: jokeSection
                 objectName: "jokeSection"
                 Layout.fillWidth: true
                 visible: loading.hasJoke
@@ -192,6 +198,7 @@ FocusScope {
     }
 
     CoverTopBar {
+        id: topBar
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top

@@ -74,7 +74,10 @@ FocusScope {
         doneButtonText: qsTr("Done")
         cancelButtonText: qsTr("Cancel")
 
-        Background { anchors.fill: parent }
+        Background {
+            anchors.fill: parent
+            showsMoon: false
+        }
 
         Flickable {
             id: flickable
@@ -83,6 +86,18 @@ FocusScope {
             contentHeight: column.height + 60 + 40
             boundsBehavior: Flickable.DragOverBounds
             onMovementStarted: if (dragging) Keyboard.dismiss()
+
+            // The moon moves with the content, clear of the form and the top bar's buttons.
+            SkyMoon {
+                width: flickable.contentWidth
+                height: flickable.contentHeight
+                keepClear: {
+                    var items = []
+                    for (var i = 0; i < column.children.length; ++i)
+                        items.push(column.children[i])
+                    return items.concat([topBar.musicButton, topBar.trailingButton])
+                }
+            }
 
             // Positioners, not layouts: wrapped texts get their height from their width.
             Column {
@@ -111,41 +126,28 @@ FocusScope {
                         Accessible.name: text
                     }
 
-                    Item {
+                    PlainButton {
                         id: childButton
                         objectName: "childButton"
                         anchors.horizontalCenter: parent.horizontalCenter
                         width: Math.min(capsule.implicitWidth, parent.width)
                         height: capsule.implicitHeight
-
-                        function open() { controller.showChildPicker = !controller.showChildPicker }
-
-                        activeFocusOnTab: true
-                        Accessible.role: Accessible.Button
+                        focusRadius: height / 2
                         Accessible.name: qsTr("Child: %1").arg(capsule.name)
-                        Accessible.onPressAction: open()
-                        Keys.onReturnPressed: open()
-                        Keys.onEnterPressed: open()
-                        Keys.onSpacePressed: open()
+                        onClicked: controller.showChildPicker = !controller.showChildPicker
 
                         ChildPickerButton {
                             id: capsule
                             anchors.fill: parent
                             child: selectedChild.child
                             imageHeight: 45
-                            bgColor: Qt.rgba(1, 1, 1, 0.175)
+                            bgColor: KitColors.cardPlate
                             vPadding: 10
                             hPadding: 10
-                            shadowColor: Qt.rgba(0, 0, 0, 0.175)
-                            opacity: childTap.pressed ? 0.75 : 1
+                            shadowColor: KitColors.plateShadow
+                            opacity: childButton.down ? KitColors.pressedOpacity : 1
                             Accessible.ignored: true
                         }
-                        TapHandler {
-                            id: childTap
-                            gesturePolicy: TapHandler.ReleaseWithinBounds
-                            onTapped: childButton.open()
-                        }
-                        FocusFrame { radius: height / 2 }
                     }
                 }
 
@@ -155,7 +157,7 @@ FocusScope {
                     label: controller.personalizeLabel
                     accessibleLabel: controller.personalizeLabelText
                     checked: StoryGeneratorVM.isStoryPersonalizedToChild
-                    onToggled: StoryGeneratorVM.isStoryPersonalizedToChild = !StoryGeneratorVM.isStoryPersonalizedToChild
+                    onClicked: StoryGeneratorVM.isStoryPersonalizedToChild = !StoryGeneratorVM.isStoryPersonalizedToChild
                 }
 
                 PromptCard {
@@ -171,60 +173,41 @@ FocusScope {
                     onSuggestionTapped: suggestionId => controller.applySuggestion(suggestionId)
                 }
 
-                Item {
+                PlainButton {
                     id: languageRow
                     objectName: "languageRow"
                     width: parent.width
-                    height: languageLine.implicitHeight
-
-                    function open() { controller.showLanguagePicker = !controller.showLanguagePicker }
-
-                    activeFocusOnTab: true
-                    Accessible.role: Accessible.Button
+                    implicitHeight: Math.max(languageLead.implicitHeight, languageName.implicitHeight)
                     Accessible.name: languageLead.text + " " + controller.languageName
-                    Accessible.onPressAction: open()
-                    Keys.onReturnPressed: open()
-                    Keys.onEnterPressed: open()
-                    Keys.onSpacePressed: open()
+                    onClicked: controller.showLanguagePicker = !controller.showLanguagePicker
 
-                    Item {
-                        id: languageLine
-                        anchors.fill: parent
-                        implicitHeight: Math.max(languageLead.implicitHeight, languageName.implicitHeight)
-                        opacity: languageTap.pressed ? 0.6 : 1
-
-                        Text {
-                            id: languageLead
-                            anchors.left: parent.left
-                            anchors.right: languageName.left
-                            anchors.rightMargin: 5
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: qsTr("Story should be generated in")
-                            color: "white"
-                            font: TextStyle.font(TextStyle.body, Font.Normal)
-                            wrapMode: Text.Wrap
-                            textFormat: Text.PlainText
-                        }
-                        Text {
-                            id: languageName
-                            objectName: "languageName"
-                            anchors.right: parent.right
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: Math.min(implicitWidth, parent.width / 2)
-                            text: controller.languageName
-                            color: ColorResource.buttonPlay
-                            font: TextStyle.font(TextStyle.body, Font.Normal)
-                            horizontalAlignment: Text.AlignRight
-                            elide: Text.ElideRight
-                            textFormat: Text.PlainText
-                        }
+                    Text {
+                        id: languageLead
+                        anchors.left: parent.left
+                        anchors.right: languageName.left
+                        anchors.rightMargin: 5
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: qsTr("Story should be generated in")
+                        color: KitColors.onSky
+                        opacity: languageRow.down ? KitColors.pressedOpacity : 1
+                        font: TextStyle.font(TextStyle.body, Font.Normal)
+                        wrapMode: Text.Wrap
+                        textFormat: Text.PlainText
                     }
-                    TapHandler {
-                        id: languageTap
-                        gesturePolicy: TapHandler.ReleaseWithinBounds
-                        onTapped: languageRow.open()
+                    Text {
+                        id: languageName
+                        objectName: "languageName"
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: Math.min(implicitWidth, parent.width / 2)
+                        text: controller.languageName
+                        color: ColorResource.buttonPlay
+                        opacity: languageRow.down ? KitColors.pressedOpacity : 1
+                        font: TextStyle.font(TextStyle.body, Font.Normal)
+                        horizontalAlignment: Text.AlignRight
+                        elide: Text.ElideRight
+                        textFormat: Text.PlainText
                     }
-                    FocusFrame {}
                 }
 
                 GradientButton {
@@ -243,24 +226,16 @@ FocusScope {
                     hPadding: 15
                     maxWidth: Infinity
                     cornerRadius: 5
-                    shadowColor: Qt.rgba(0, 0, 0, 0.175)
+                    shadowColor: KitColors.plateShadow
                     isLoading: StoryGeneratorVM.isLoading
                     enabled: !StoryGeneratorVM.isLoading
-                    activeFocusOnTab: true
-                    Accessible.role: Accessible.Button
-                    Accessible.name: text
-                    Accessible.onPressAction: root.generate()
-                    Keys.onReturnPressed: root.generate()
-                    Keys.onEnterPressed: root.generate()
-                    Keys.onSpacePressed: root.generate()
                     onClicked: root.generate()
-
-                    FocusFrame {}
                 }
             }
         }
 
         CoverTopBar {
+            id: topBar
             objectName: "topBar"
             anchors.left: parent.left
             anchors.right: parent.right

@@ -25,7 +25,10 @@ FocusScope {
         onDismissRequested: root.dismissRequested()
     }
 
-    Background { anchors.fill: parent }
+    Background {
+        anchors.fill: parent
+        showsMoon: false
+    }
 
     Flickable {
         id: flickable
@@ -34,6 +37,18 @@ FocusScope {
         contentHeight: column.height + 70 + 25
         boundsBehavior: Flickable.DragOverBounds
         onMovementStarted: if (dragging) Keyboard.dismiss()
+
+        // The moon moves with the content, clear of the heading, the rows and the close button.
+        SkyMoon {
+            width: flickable.contentWidth
+            height: flickable.contentHeight
+            keepClear: {
+                var items = []
+                for (var i = 0; i < column.children.length; ++i)
+                    items.push(column.children[i])
+                return items.concat([topBar.trailingButton])
+            }
+        }
 
         // Positioners, not layouts: wrapped texts get their height from their width.
         Column {
@@ -76,50 +91,47 @@ FocusScope {
                 objectName: "languageRows"
                 model: picker.languages
 
-                StoryLanguageRow {
+                PlainButton {
                     id: row
                     required property int index
                     required property int languageKey
-                    required flag
-                    required nativeName
-                    required englishName
-                    required isSelected
+                    required property string flag
+                    required property string nativeName
+                    required property string englishName
+                    required property bool isSelected
 
                     objectName: "languageRow" + index
                     width: parent.width
+                    implicitHeight: rowLabel.implicitHeight
                     enabled: !picker.isLoading
-                    opacity: enabled ? 1 : 0.6
-                    emojiSize: 35
-                    bgColor: Qt.rgba(1, 1, 1, tap.pressed ? 0.25 : 0.175)
-                    vPadding: 15
-                    hPadding: 15
-                    cornerRadius: 5
-                    shadowColor: Qt.rgba(0, 0, 0, 0.175)
-
-                    function choose() { picker.selectLanguage(languageKey) }
-
-                    activeFocusOnTab: true
                     Accessible.role: Accessible.RadioButton
                     Accessible.checkable: true
                     Accessible.checked: isSelected
                     Accessible.name: nativeName === englishName ? nativeName : nativeName + ", " + englishName
-                    Accessible.onPressAction: choose()
-                    Keys.onReturnPressed: choose()
-                    Keys.onEnterPressed: choose()
-                    Keys.onSpacePressed: choose()
+                    onClicked: picker.selectLanguage(languageKey)
 
-                    TapHandler {
-                        id: tap
-                        gesturePolicy: TapHandler.ReleaseWithinBounds
-                        onTapped: row.choose()
+                    StoryLanguageRow {
+                        id: rowLabel
+                        anchors.fill: parent
+                        flag: row.flag
+                        nativeName: row.nativeName
+                        englishName: row.englishName
+                        isSelected: row.isSelected
+                        emojiSize: 35
+                        bgColor: KitColors.cardPlate
+                        vPadding: 15
+                        hPadding: 15
+                        cornerRadius: 5
+                        shadowColor: KitColors.plateShadow
+                        opacity: row.down ? KitColors.pressedOpacity : 1
                     }
-                    FocusFrame {}
                 }
             }
         }
     }
 
     CoverTopBar {
+        id: topBar
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
