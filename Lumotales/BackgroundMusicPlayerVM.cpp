@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QGuiApplication>
 
+#include <utility>
+
 QString BackgroundMusicPlayerVM::defaultTrackPath()
 {
     return QStringLiteral(":/Lumotales/Resources/Music/lumo_background_music.mp3");
@@ -15,9 +17,9 @@ QString BackgroundMusicPlayerVM::defaultTrackPath()
 
 BackgroundMusicPlayerVM::BackgroundMusicPlayerVM(const QString &trackPath, MusicTrackOpener opener, QObject *parent)
     : QObject(parent)
+    , m_trackPath(trackPath)
     , m_opener(std::move(opener))
 {
-    setupPlayer(trackPath);
     connect(UserDefaults::shared(), &UserDefaults::isBackgroundMusicEnabledChanged, this, [this] {
         Q_EMIT isBackgroundMusicEnabledChanged();
         toggleBackgroundMusic();
@@ -49,6 +51,15 @@ BackgroundMusicPlayerVM *BackgroundMusicPlayerVM::shared()
 void BackgroundMusicPlayerVM::setShared(BackgroundMusicPlayerVM *player)
 {
     sharedSlot() = player;
+}
+
+void BackgroundMusicPlayerVM::ensurePlayer()
+{
+    if (std::exchange(m_playerSetUp, true))
+        return;
+    setupPlayer(m_trackPath);
+    if (m_player)
+        Q_EMIT hasPlayerChanged();
 }
 
 void BackgroundMusicPlayerVM::setupPlayer(const QString &trackPath)
@@ -97,7 +108,10 @@ bool BackgroundMusicPlayerVM::conditionsHold() const
 
 void BackgroundMusicPlayerVM::play()
 {
-    if (m_player && conditionsHold())
+    if (!conditionsHold())
+        return;
+    ensurePlayer();
+    if (m_player)
         m_player->play();
 }
 

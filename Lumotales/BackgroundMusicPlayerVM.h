@@ -22,7 +22,8 @@ class BackgroundMusicPlayerVM : public QObject
 public:
     static QString defaultTrackPath();
 
-    // Loads the music from `trackPath` through `opener`; plays nothing yet.
+    // Keeps where the music is and how to open it; the player is set up when first needed
+    // (ensurePlayer), so making the model loads no media back end.
     explicit BackgroundMusicPlayerVM(const QString &trackPath = defaultTrackPath(),
                                      MusicTrackOpener opener = openMediaTrack, QObject *parent = nullptr);
     ~BackgroundMusicPlayerVM() override;
@@ -31,9 +32,13 @@ public:
     static BackgroundMusicPlayerVM *shared();
     static void setShared(BackgroundMusicPlayerVM *player);
 
-    // The music track; nullptr when it was not loaded.
+    // The music track; nullptr when it was not loaded (or not yet).
     MusicTrack *player() const { return m_player.get(); }
     bool hasPlayer() const { return m_player != nullptr; }
+    // Loads the music once, playing nothing; later calls do nothing. The app calls it after
+    // the window's first frame; playing calls it as well.
+    void ensurePlayer();
+    bool isPlayerSetUp() const { return m_playerSetUp; }
 
     bool isBackgroundMusicEnabled() const;
     void setIsBackgroundMusicEnabled(bool enabled);
@@ -64,7 +69,9 @@ private:
     void dropPlayer(const QString &error);
     bool conditionsHold() const;
 
+    QString m_trackPath;
     MusicTrackOpener m_opener;
+    bool m_playerSetUp = false;
     std::unique_ptr<MusicTrack> m_player;
     bool m_isAppInForeground = true;
     bool m_resumeOnForeground = false;

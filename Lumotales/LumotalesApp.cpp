@@ -3,20 +3,25 @@
 #include "BackgroundMusicPlayerVM.h"
 #include "ContentVM.h"
 #include "Components/TextStyle.h"
+#include "Library/CoverNetwork.h"
 #include "Services/Logging.h"
+#include "Shell/StartupCheck.h"
 #include "StoryGeneratorVM.h"
 #include "UserVM.h"
 #include "platform/AppPaths.h"
+#include "platform/cloud/embedded/DataFolderCheck.h"
 #include "platform/cloud/embedded/EmbeddedAuth.h"
 #include "platform/cloud/embedded/EmbeddedBackend.h"
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QtWebView/QtWebView>
+#include <QQuickWindow>
 #include <QTextStream>
+#include <QTimer>
 
 #include <cstdio>
 #include <iostream>
@@ -29,8 +34,10 @@ LumotalesApp *LumotalesApp::s_instance = nullptr;
 
 LumotalesApp::LumotalesApp(QObject *parent)
     : QObject(parent)
+    , m_startupCheck(std::make_unique<StartupCheck>())
 {
     s_instance = this;
+    StartupCheck::setShared(m_startupCheck.get());
 }
 
 LumotalesApp::~LumotalesApp()
@@ -44,6 +51,8 @@ LumotalesApp::~LumotalesApp()
     m_contentVM.reset();
     UserVM::setShared(nullptr);
     m_userVM.reset();
+    if (StartupCheck::shared() == m_startupCheck.get())
+        StartupCheck::setShared(nullptr);
     if (s_instance == this)
         s_instance = nullptr;
 }
@@ -53,37 +62,49 @@ LumotalesApp *LumotalesApp::instance()
     return s_instance;
 }
 
+void LumotalesApp::addOptions(QCommandLineParser &parser)
+{
+    parser.setApplicationDescription(QStringLiteral("Bedtime stories for your children."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption({QStringLiteral("data-dir"), QStringLiteral("Keep the app's data in <dir>."), QStringLiteral("dir")});
+    parser.addOption({QStringLiteral("apply-action-code"),
+                      QStringLiteral("Apply the action code of a mail in the outbox of the app's local account "
+                                     "service (verify an email address, change it, or reset the password), then "
+                                     "exit."),
+                      QStringLiteral("code")});
+}
+
 LumotalesApp::LaunchOptions LumotalesApp::applyOptions(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Bedtime stories for your children."));
-    parser.addHelpOption();
-    QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("Keep the app's data in <dir>."),
-                               QStringLiteral("dir"));
-    parser.addOption(dataDir);
-    QCommandLineOption actionCode(QStringLiteral("apply-action-code"),
-                                  QStringLiteral("Apply the action code of a mail in the outbox of the app's local "
-                                                 "account service (verify an email address, change it, or reset "
-                                                 "the password), then exit."),
-                                  QStringLiteral("code"));
-    parser.addOption(actionCode);
+    addOptions(parser);
     parser.process(arguments);
-    if (parser.isSet(dataDir))
-        AppPaths::setDataDir(parser.value(dataDir));
-    return LaunchOptions{parser.value(actionCode)};
+    if (parser.isSet(QStringLiteral("data-dir")))
+        AppPaths::setDataDir(parser.value(QStringLiteral("data-dir")));
+    return LaunchOptions{parser.value(QStringLiteral("apply-action-code"))};
 }
 
 std::optional<int> LumotalesApp::runCommandLineAction(int &argc, char **argv)
 {
+    static const QList<QByteArray> modes{"-h", "-?", "--help", "--help-all", "-v", "--version", "--apply-action-code"};
     bool wanted = false;
-    for (int i = 1; i < argc; ++i)
-        wanted = wanted || QByteArray(argv[i]).startsWith("--apply-action-code");
+    for (int i = 1; i < argc && !wanted; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "--")
+            break;
+        const qsizetype value = argument.indexOf('=');
+        wanted = modes.contains(value < 0 ? argument : argument.left(value));
+    }
     if (!wanted)
         return std::nullopt;
-    // No window: a plain core application, so it runs on a terminal without a display.
+    // No window: a plain core application, so it runs on a terminal without a display,
+    // and nothing loads the web engine.
     QCoreApplication core(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Lumotales"));
     QCoreApplication::setOrganizationName(QStringLiteral("Lumotales"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LUMOTALES_VERSION));
+    // --help and --version print and exit here.
     const LaunchOptions options = applyOptions(core.arguments());
     QTextStream out(stdout);
     return applyActionCode(options.actionCode, out, readSecretFromTerminal);
@@ -93,21 +114,39 @@ int LumotalesApp::applyActionCode(const QString &code, QTextStream &out, const S
 {
     using cloud::embedded::EmbeddedAuth;
     const QString dataDir = AppPaths::dataDir();
-    EmbeddedAuth auth(cloud::embedded::accountsFile(dataDir), cloud::embedded::outboxFolder(dataDir));
+    const QString accountsFile = cloud::embedded::accountsFile(dataDir);
+    // A store that is missing or won't open is said to be so, and is never made or changed.
+    if (!QFileInfo::exists(accountsFile)) {
+        out << "The code was not applied: there are no Lumotales accounts in " << dataDir
+            << ". Add --data-dir DIR with the folder the app uses." << Qt::endl;
+        return 1;
+    }
+    std::optional<cloud::embedded::StoreProblem> problem = cloud::embedded::checkAccountStore(dataDir);
+    std::optional<EmbeddedAuth> auth;
+    if (!problem) {
+        auth.emplace(accountsFile, cloud::embedded::outboxFolder(dataDir));
+        if (!auth->isOpen())
+            problem = auth->openProblem().value_or(cloud::embedded::StoreProblem{
+                cloud::embedded::StoreProblem::Kind::notAccessible, accountsFile, {}, 0, 0});
+    }
+    if (problem) {
+        out << "The code was not applied: " << StartupCheck::consoleLine(*problem) << Qt::endl;
+        return 1;
+    }
     cloud::Error error;
-    const std::optional<EmbeddedAuth::ActionCodeInfo> info = auth.checkActionCode(code, &error);
+    const std::optional<EmbeddedAuth::ActionCodeInfo> info = auth->checkActionCode(code, &error);
     if (!info) {
         out << "The code was not applied: " << error.localizedDescription << Qt::endl;
         return 1;
     }
     switch (info->operation) {
     case EmbeddedAuth::ActionCodeInfo::Operation::verifyEmail:
-        if (!auth.applyActionCode(code, &error))
+        if (!auth->applyActionCode(code, &error))
             break;
         out << "Verified the email address " << info->email << "." << Qt::endl;
         return 0;
     case EmbeddedAuth::ActionCodeInfo::Operation::verifyAndChangeEmail:
-        if (!auth.applyActionCode(code, &error))
+        if (!auth->applyActionCode(code, &error))
             break;
         out << "Changed the account's email address from " << info->email << " to " << info->newEmail
             << ". Sign in again with the new address." << Qt::endl;
@@ -120,7 +159,7 @@ int LumotalesApp::applyActionCode(const QString &code, QTextStream &out, const S
             out << "The passwords do not match; nothing was changed." << Qt::endl;
             return 1;
         }
-        if (!auth.confirmPasswordReset(code, password, &error))
+        if (!auth->confirmPasswordReset(code, password, &error))
             break;
         out << "Changed the password of " << info->email << ". Sign in with the new password." << Qt::endl;
         return 0;
@@ -161,14 +200,19 @@ void LumotalesApp::loadFonts()
         QGuiApplication::setFont(TextStyle::roundedFont(TextStyle::body, QFont::Normal));
 }
 
-void LumotalesApp::initializeWebView()
+void LumotalesApp::prepareWebView()
 {
     // The web engine's sandbox cannot run for the root user; it refuses to start instead.
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    // The web engine shares its GL context with the scene graph.
+    // The engine shares its GL context with the scene graph, which has to be asked for
+    // before the application object exists; the engine itself loads with the first page.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QtWebView::initialize();
+}
+
+bool LumotalesApp::checkDataFolder()
+{
+    return m_startupCheck->run(AppPaths::dataDir());
 }
 
 void LumotalesApp::createSharedModels()
@@ -216,9 +260,25 @@ BackgroundMusicPlayerVM *LumotalesApp::backgroundMusicPlayer()
 
 bool LumotalesApp::start(QQmlApplicationEngine &engine)
 {
-    // The shared models exist before anything in QML asks for them.
-    createSharedModels();
+    // The shared models exist before anything in QML asks for them, and only for a data
+    // folder they can use; otherwise the window says what is wrong with it.
+    if (checkDataFolder())
+        createSharedModels();
+    CoverNetwork::install(&engine);
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.load(QUrl(QStringLiteral("qrc:/Lumotales/Main.qml")));
-    return !engine.rootObjects().isEmpty();
+    if (engine.rootObjects().isEmpty())
+        return false;
+    if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst()))
+        connect(window, &QQuickWindow::frameSwapped, this, &LumotalesApp::afterFirstFrame,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    return true;
+}
+
+void LumotalesApp::afterFirstFrame()
+{
+    qCDebug(lcShell, "Start-up - First frame");
+    // The music player loads its media back end now, not before the window is up.
+    if (m_backgroundMusicPlayer)
+        m_backgroundMusicPlayer->ensurePlayer();
 }

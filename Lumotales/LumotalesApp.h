@@ -9,8 +9,10 @@
 
 class BackgroundMusicPlayerVM;
 class ContentVM;
+class QCommandLineParser;
 class QQmlApplicationEngine;
 class QTextStream;
+class StartupCheck;
 class StoryGeneratorVM;
 class UserVM;
 
@@ -32,8 +34,9 @@ public:
     // Applies the command-line options that choose the data folder and returns the rest.
     static LaunchOptions applyOptions(const QStringList &arguments);
 
-    // Runs a command-line action instead of the window when the arguments ask for one
-    // (--apply-action-code CODE); its exit code, or none to start the app.
+    // Runs a command-line mode instead of the window when the arguments ask for one
+    // (--help, --version, --apply-action-code CODE), with neither a display nor the web
+    // engine; its exit code, or none to start the app.
     static std::optional<int> runCommandLineAction(int &argc, char **argv);
 
     // Applies an action code from a mail of the embedded backend in the data folder:
@@ -45,8 +48,14 @@ public:
     static QString readSecretFromTerminal(const QString &prompt);
     // Registers the bundled fonts with the font database and sets the app font.
     static void loadFonts();
-    // Prepares the embedded web page; call before the QGuiApplication is created.
-    static void initializeWebView();
+    // Prepares for the embedded web page, whose engine loads with the first page shown;
+    // call before the QGuiApplication is created.
+    static void prepareWebView();
+
+    // Looks at the data folder before anything opens it; false when it has a problem,
+    // which the window then shows in place of the app.
+    bool checkDataFolder();
+    StartupCheck *startupCheck() const { return m_startupCheck.get(); }
 
     // Creates the app-wide models once, in their order (the user model first: creating it
     // configures the cloud services), and makes them QML's singletons.
@@ -56,12 +65,18 @@ public:
     StoryGeneratorVM *storyGeneratorVM();
     BackgroundMusicPlayerVM *backgroundMusicPlayer();
 
-    // Creates the shared models, then the window from the root QML; false when it fails
-    // to load.
+    // Checks the data folder and, when it is fine, creates the shared models; then the
+    // window from the root QML. Players are set up after the window's first frame. False
+    // when the window fails to load.
     bool start(QQmlApplicationEngine &engine);
 
 private:
+    static void addOptions(QCommandLineParser &parser);
+    void afterFirstFrame();
+
     static LumotalesApp *s_instance;
+
+    std::unique_ptr<StartupCheck> m_startupCheck;
 
     std::unique_ptr<UserVM> m_userVM;
     std::unique_ptr<ContentVM> m_contentVM;

@@ -11,7 +11,8 @@ Window {
     title: qsTr("Lumotales")
     color: "#14173F"
 
-    ContentView {
+    AppRoot {
         anchors.fill: parent
+        focus: true
     }
 }

@@ -11,7 +11,7 @@ int main(int argc, char *argv[])
     if (const std::optional<int> exitCode = LumotalesApp::runCommandLineAction(argc, argv))
         return *exitCode;
 
-    LumotalesApp::initializeWebView();
+    LumotalesApp::prepareWebView();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Lumotales"));
     QGuiApplication::setOrganizationName(QStringLiteral("Lumotales"));

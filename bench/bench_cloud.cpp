@@ -1,7 +1,8 @@
 // Speed of the embedded document store:
 //  - a My Stories transaction that appends one story to a document of 10, 100 and 1,000
 //    stories (read, decode, append, encode, write, commit), measured to its completion;
-//  - the delay from a commit in a second process to the answer of a listener here.
+//  - the delay from a commit in a second process to the answer of a listener here, and the
+//    processor time a listener costs while nothing is committed.
 //
 // Run: build/bench/bench_cloud [Google Benchmark options]
 
@@ -15,6 +16,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +24,8 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+
+#include <sys/resource.h>
 
 using cloud::embedded::EmbeddedFirestore;
 
@@ -33,6 +37,15 @@ qint64 nowMicros()
 {
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+// User and system time of this process, in milliseconds.
+double processCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
 }
 
 Story sampleStory(int i)
@@ -209,6 +222,18 @@ void crossProcessDelivery(benchmark::State &state)
         }
         state.SetIterationTime(double(delay) / 1e6);
     }
+    // Idle: the listener stays registered while nothing is committed (after the last
+    // commit's checkpoint).
+    QEventLoop settle;
+    QTimer::singleShot(500, &settle, &QEventLoop::quit);
+    settle.exec();
+    const int checksBefore = db.otherConnectionChecks();
+    const double cpuBefore = processCpuMs();
+    QEventLoop idle;
+    QTimer::singleShot(2000, &idle, &QEventLoop::quit);
+    idle.exec();
+    state.counters["idle_cpu_ms_per_s"] = (processCpuMs() - cpuBefore) / 2.0;
+    state.counters["idle_checks_per_s"] = double(db.otherConnectionChecks() - checksBefore) / 2.0;
     handle->remove();
     writer.closeWriteChannel();
     writer.waitForFinished();

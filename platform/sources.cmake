@@ -12,6 +12,7 @@ target_sources(lumotales_core PRIVATE
     ${_platform}/audio/QtStreamingPlayer.h ${_platform}/audio/QtStreamingPlayer.cpp
     ${_platform}/audio/StreamingPlayer.h ${_platform}/audio/StreamingPlayer.cpp
     ${_platform}/SharePlatform.h ${_platform}/SharePlatform.cpp
+    ${_platform}/StoreReview.h ${_platform}/StoreReview.cpp
     ${_platform}/cloud/Analytics.h
     ${_platform}/cloud/Auth.h
     ${_platform}/cloud/CloudClients.h
@@ -20,6 +21,7 @@ target_sources(lumotales_core PRIVATE
     ${_platform}/cloud/ServiceConfig.h ${_platform}/cloud/ServiceConfig.cpp
     ${_platform}/cloud/Storage.h
     ${_platform}/cloud/Value.h ${_platform}/cloud/Value.cpp
+    ${_platform}/cloud/embedded/DataFolderCheck.h ${_platform}/cloud/embedded/DataFolderCheck.cpp
     ${_platform}/cloud/embedded/DocumentJson.h ${_platform}/cloud/embedded/DocumentJson.cpp
     ${_platform}/cloud/embedded/EmbeddedAnalytics.h ${_platform}/cloud/embedded/EmbeddedAnalytics.cpp
     ${_platform}/cloud/embedded/EmbeddedAuth.h ${_platform}/cloud/embedded/EmbeddedAuth.cpp
@@ -27,6 +29,7 @@ target_sources(lumotales_core PRIVATE
     ${_platform}/cloud/embedded/EmbeddedFirestore.h ${_platform}/cloud/embedded/EmbeddedFirestore.cpp
     ${_platform}/cloud/embedded/EmbeddedStorage.h ${_platform}/cloud/embedded/EmbeddedStorage.cpp
     ${_platform}/cloud/embedded/SqliteDb.h ${_platform}/cloud/embedded/SqliteDb.cpp
+    ${_platform}/cloud/embedded/StoreProblem.h
 )
 target_include_directories(lumotales_core PRIVATE ${_platform} ${_platform}/cloud)
 target_sources(lumotales_core PRIVATE

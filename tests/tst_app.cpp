@@ -1,6 +1,9 @@
+#include "BackgroundMusicPlayerVM.h"
 #include "LumotalesApp.h"
 
+#include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -8,6 +11,17 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(LumotalesPlugin)
+
+namespace {
+
+// The libraries this process has loaded, one path a line.
+QString loadedLibraries()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) ? QString::fromUtf8(maps.readAll()) : QString();
+}
+
+} // namespace
 
 class TestApp : public QObject
 {
@@ -26,6 +40,65 @@ private Q_SLOTS:
         QVERIFY(window);
         QCOMPARE(window->width(), 390);
         QCOMPARE(window->height(), 844);
+
+        // Up to the first frame, neither the web engine nor a media back end is loaded; the
+        // music player is set up after it.
+        QString atFirstFrame;
+        bool playerAtFirstFrame = true;
+        connect(
+            window, &QQuickWindow::frameSwapped, this,
+            [&] {
+                if (!atFirstFrame.isEmpty())
+                    return;
+                atFirstFrame = loadedLibraries();
+                playerAtFirstFrame = app.backgroundMusicPlayer()->isPlayerSetUp();
+            },
+            Qt::DirectConnection);
+        QTRY_VERIFY(!atFirstFrame.isEmpty());
+        QVERIFY(!atFirstFrame.contains(QStringLiteral("WebEngine")));
+        QVERIFY(!atFirstFrame.contains(QStringLiteral("plugins/multimedia/")));
+        QVERIFY(!playerAtFirstFrame);
+        // After it, the music's player is set up (it stays absent without an audio device).
+        QTRY_VERIFY(app.backgroundMusicPlayer()->isPlayerSetUp());
+    }
+
+    // --help, --version and --apply-action-code run on a terminal: no display, no web
+    // engine, and no warning about one.
+    void commandLineModesNeedNoDisplay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("help") << QStringList{"--help"} << 0 << "--apply-action-code <code>";
+        QTest::newRow("version") << QStringList{"--version"} << 0 << "Lumotales " LUMOTALES_VERSION;
+        QTest::newRow("action code") << QStringList{"--apply-action-code", "ABC"} << 1 << "The code was not applied";
+        QTest::newRow("action code with =") << QStringList{"--apply-action-code=ABC"} << 1 << "The code was not applied";
+    }
+
+    void commandLineModesNeedNoDisplay()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, says);
+        QTemporaryDir dir;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("LUMOTALES_DATA_DIR"), dir.path());
+        // The dynamic loader names every library it loads.
+        env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+        QProcess app;
+        app.setProcessEnvironment(env);
+        app.start(QStringLiteral(LUMOTALES_BINARY), arguments);
+        QVERIFY(app.waitForFinished(30000));
+        const QString out = QString::fromLocal8Bit(app.readAllStandardOutput());
+        const QString err = QString::fromLocal8Bit(app.readAllStandardError());
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), exitCode);
+        QVERIFY2(out.contains(says), qPrintable(out));
+        QVERIFY2(!err.contains(QStringLiteral("WebEngine")), "the web engine was loaded");
+        QVERIFY(!err.contains(QStringLiteral("AA_ShareOpenGLContexts")));
+        QVERIFY(!err.contains(QStringLiteral("qt.qpa")));
     }
 };
 

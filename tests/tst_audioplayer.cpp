@@ -808,6 +808,7 @@ private Q_SLOTS:
                 return std::unique_ptr<MusicTrack>(std::move(made));
             });
         BackgroundMusicPlayerVM::setShared(music.get());
+        music->ensurePlayer(); // as the app does after its first frame
         QVERIFY(track);
         music->play();
         QVERIFY(track->playing);

@@ -419,6 +419,29 @@ private Q_SLOTS:
         QVERIFY(!openAuth()->currentUser());
     }
 
+    void signOutEndsTheOtherInstancesSessionAtItsNextCheck()
+    {
+        const User user = createAccount(*m_auth, "shared@example.com");
+        auto elsewhere = openAuth(); // another instance on the same data folder
+        QCOMPARE(elsewhere->currentUser()->uid, user.uid);
+        QVERIFY(!waitError([&](auto cb) { elsewhere->reload(user, cb); }));
+
+        QVERIFY(!m_auth->signOut());
+        QSignalSpy changed(elsewhere.get(), &Auth::currentUserChanged);
+        QCOMPARE(waitError([&](auto cb) { elsewhere->reload(user, cb); })->code, 17021);
+        QVERIFY(!elsewhere->currentUser());
+        QCOMPARE(changed.count(), 1);
+
+        // A session that ended elsewhere takes no newer one with it.
+        const User other = createAccount(*m_auth, "next@example.com");
+        auto stale = openAuth();
+        QCOMPARE(stale->currentUser()->uid, other.uid);
+        QVERIFY(!m_auth->signOut());
+        QVERIFY(!waitResult([&](auto cb) { m_auth->signIn("shared@example.com", kPassword, cb); }).error);
+        QCOMPARE(waitError([&](auto cb) { stale->reload(other, cb); })->code, 17021);
+        QCOMPARE(openAuth()->currentUser()->uid, user.uid);
+    }
+
     void operationsOnAUserWhoIsNotSignedInFail()
     {
         const User user = createAccount(*m_auth, "idle@example.com");

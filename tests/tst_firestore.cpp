@@ -3,6 +3,7 @@
 #include "platform/cloud/embedded/EmbeddedFirestore.h"
 #include "platform/cloud/embedded/SqliteDb.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -358,6 +359,33 @@ private Q_SLOTS:
         other.document("myStories/u9").deleteDocument();
         QTRY_COMPARE_WITH_TIMEOUT(exists.size(), 2, 2000);
         QCOMPARE(exists, (QList<bool>{true, false}));
+        handle->remove();
+    }
+
+    void otherConnectionsWakeListenersOnlyWhenTheFilesChange()
+    {
+        QList<qint64> seen;
+        const ListenerHandle handle = m_db->document("bench/crossProcess").addSnapshotListener([&](const auto &s, const auto &) {
+            seen.append(s && s->exists ? s->data.value("n").toInteger() : 0);
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 1, 3000);
+        EmbeddedFirestore other(m_file);
+        QTest::qWait(200); // (opening a connection touches the files too)
+        // Idle: nothing is looked at while nothing changes.
+        const int checks = m_db->otherConnectionChecks();
+        QTest::qWait(400);
+        QCOMPARE(m_db->otherConnectionChecks(), checks);
+
+        for (qint64 n = 1; n <= 5; ++n) {
+            bool committed = false;
+            other.document("bench/crossProcess").setData({{"n", n}}, [&](const auto &) { committed = true; });
+            QTRY_VERIFY_WITH_TIMEOUT(committed, 3000);
+            QElapsedTimer delay;
+            delay.start();
+            QTRY_COMPARE_WITH_TIMEOUT(seen.size(), int(n) + 1, 3000);
+            QVERIFY2(delay.elapsed() < 300, qPrintable(QString::number(delay.elapsed())));
+            QCOMPARE(seen.last(), n);
+        }
         handle->remove();
     }
 

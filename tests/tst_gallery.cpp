@@ -5,13 +5,17 @@
 #include "ChildVM.h"
 #include "StoryGeneratorVM.h"
 #include "Children/ChildForm.h"
+#include "Library/CoverNetwork.h"
+#include "Library/StoryDetailState.h"
 #include "ScriptedPathMonitor.h"
 #include "LumotalesApp.h"
 #include "ScriptedStreamingPlayer.h"
 #include "Services/FirebaseManager.h"
+#include "Shell/StartupCheck.h"
 #include "UserVM.h"
 
 #include "Auth/SignInForms.h"
+#include "Services/AppConfig.h"
 #include "platform/UserDefaults.h"
 #include "platform/cloud/embedded/EmbeddedAuth.h"
 #include "platform/cloud/embedded/EmbeddedBackend.h"
@@ -22,6 +26,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -43,6 +48,7 @@ private:
     {
         auto view = std::make_unique<QQuickView>();
         view->engine()->addImportPath(QStringLiteral("qrc:/"));
+        CoverNetwork::install(view->engine());
         view->setResizeMode(QQuickView::SizeViewToRootObject);
         view->setSource(QUrl::fromLocalFile(QStringLiteral(GALLERY_SOURCE_DIR "/") + page + QStringLiteral(".qml")));
         if (view->status() != QQuickView::Ready) {
@@ -298,6 +304,90 @@ private Q_SLOTS:
         ScriptedPathMonitor::uninstall();
     }
 
+    // The reading screen in its action-bar states (Save/Remove, Read Aloud and Share; the
+    // countdown while narration is generated; the narration offer), with the largest text,
+    // and the narration presenter without an address.
+    void readingScreen_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::newRow("reading_actions") << "actions";
+        QTest::newRow("reading_generating") << "generating";
+        QTest::newRow("reading_offer") << "offer";
+        QTest::newRow("reading_large_text") << "largeText";
+    }
+
+    void readingScreen()
+    {
+        QFETCH(QString, state);
+        const QString folder = cloud::embedded::storageFolder(m_dir.path()) + QStringLiteral("/gallery");
+        QVERIFY(QDir().mkpath(folder));
+        const QString cover = folder + QStringLiteral("/reading-cover.png");
+        if (!QFile::exists(cover))
+            QVERIFY(QFile::copy(QStringLiteral(":/Lumotales/Resources/SampleLibrary/story-moon-boat.png"), cover));
+        ScriptedPathMonitor::install();
+        ScriptedStreamingPlayer::install();
+        // A story backend that takes the narration request and never answers.
+        QTcpServer silentBackend;
+        QVERIFY(silentBackend.listen(QHostAddress::LocalHost));
+        AppConfig::set(AppConfig::storyBackendBaseUrl, QStringLiteral("http://127.0.0.1:%1").arg(silentBackend.serverPort()));
+        UserAccount account;
+        account.id = QStringLiteral("gallery-account");
+        ChildAccount mia;
+        mia.id = QStringLiteral("C1");
+        mia.name = QStringLiteral("Mia");
+        account.children = QList<ChildAccount>{mia};
+        UserVM *user = m_app->userVM();
+        user->setCurrentUser(account);
+        user->setSelectedChildAccountId(QStringLiteral("C1"));
+        UserDefaults::shared()->setStoryTextSize(state == QStringLiteral("largeText") ? 22 : 17);
+
+        Story story;
+        story.id = QStringLiteral("moon-boat");
+        story.name = QStringLiteral("The Moon Boat");
+        story.imageURL = QUrl::fromLocalFile(cover).toString();
+        story.storyText = QStringLiteral(
+            "When the last light slipped behind the hills, a little silver boat drifted down from the sky and "
+            "bobbed at the end of Nora's garden.\n\n\"Climb aboard,\" whispered the moon. \"We have stars to "
+            "visit.\"\n\nNora wrapped her blanket around her shoulders and stepped in. The boat rose softly, past "
+            "the chimney, past the sleeping birds, past the clouds that smelled of rain and lavender.\n\nThey "
+            "rowed along the Milky Way, where the stars hummed lullabies and waved their tiny pointed hands.");
+        const bool hasNarration = state == QStringLiteral("actions") || state == QStringLiteral("largeText");
+        if (hasNarration)
+            story.audioURL = QStringLiteral("https://stories.example/moon-boat.mp3");
+
+        auto view = load(QStringLiteral("reading_story"));
+        QVERIFY(view);
+        auto *screen = view->rootObject()->property("view").value<QQuickItem *>();
+        QVERIFY(screen);
+        auto *detail = screen->property("detail").value<StoryDetailState *>();
+        QVERIFY(detail);
+        for (ScriptedPathMonitor *monitor : ScriptedPathMonitor::created())
+            if (monitor)
+                monitor->deliver(PathMonitor::Status::satisfied);
+        detail->setStory(story, hasNarration ? StoryCameFrom::home : StoryCameFrom::myStories);
+        if (state == QStringLiteral("generating")) {
+            detail->generateAudio();
+            QTRY_COMPARE_WITH_TIMEOUT(detail->countdown(), 58, 3000);
+        }
+        QTest::qWait(300);
+        QVERIFY(save(view->grabWindow(), QString::fromUtf8(QTest::currentDataTag())));
+        view.reset();
+        AppConfig::reset();
+        UserDefaults::shared()->setStoryTextSize(17);
+        user->setCurrentUser(std::nullopt);
+        user->setSelectedChildAccountId(QString());
+        ScriptedStreamingPlayer::uninstall();
+        ScriptedPathMonitor::uninstall();
+    }
+
+    void readingPresenterWithoutAddress()
+    {
+        auto view = load(QStringLiteral("reading_presenter_no_address"));
+        QVERIFY(view);
+        QTest::qWait(100);
+        QVERIFY(save(view->grabWindow(), QStringLiteral("reading_presenter_no_address")));
+    }
+
     // The Create Story screens for a parent with Mia selected and Spanish stored: the tab
     // plain, personalised, with a prompt and with the generator's popup, the language picker,
     // the loading screen at the cover step and the daily-limit screen.
@@ -387,6 +477,52 @@ private Q_SLOTS:
         p.drawImage(QPointF(on.width() / on.devicePixelRatio(), 0), off);
         p.end();
         QVERIFY(save(both, QStringLiteral("music_toggle")));
+    }
+
+    // The screen start-up shows in place of the app for a data folder it cannot use.
+    void startupProblems_data()
+    {
+        using Kind = cloud::embedded::StoreProblem::Kind;
+        const QString home = QStringLiteral("/home/mia/.local/share/Lumotales/Lumotales");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("startup_not_a_database") << int(Kind::notADatabase) << home + "/cloud/accounts.sqlite" << QString()
+                                                << QSize(390, 844);
+        QTest::newRow("startup_damaged") << int(Kind::damaged) << home + "/cloud/documents.sqlite"
+                                         << "database disk image is malformed" << QSize(390, 844);
+        QTest::newRow("startup_folder_is_a_file") << int(Kind::isAFile) << home << QString() << QSize(390, 844);
+        QTest::newRow("startup_not_writable") << int(Kind::notAccessible) << home << "Permission denied"
+                                              << QSize(390, 844);
+        QTest::newRow("startup_newer_version") << int(Kind::newerVersion) << home + "/cloud/documents.sqlite"
+                                               << QString() << QSize(390, 844);
+        QTest::newRow("startup_damaged_small_window")
+            << int(Kind::damaged)
+            << "/media/mia/backup-drive/very-long-folder-name-of-an-old-backup-2023/Lumotales/cloud/documents.sqlite"
+            << "database disk image is malformed" << QSize(320, 560);
+    }
+
+    void startupProblems()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, path);
+        QFETCH(QString, detail);
+        QFETCH(QSize, size);
+        cloud::embedded::StoreProblem problem;
+        problem.kind = cloud::embedded::StoreProblem::Kind(kind);
+        problem.path = path;
+        problem.detail = detail;
+        problem.version = 3;
+        problem.knownVersion = 1;
+        m_app->startupCheck()->setProblem(problem);
+        auto view = load(QStringLiteral("startup_error"), [&](QQuickItem *root) {
+            root->setSize(size);
+        });
+        QVERIFY(view);
+        QTest::qWait(100);
+        QVERIFY(save(view->grabWindow(), QString::fromUtf8(QTest::currentDataTag())));
+        m_app->startupCheck()->setProblem(std::nullopt);
     }
 
     // The narration player while it loads, plays, is paused and after it failed.

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
@@ -67,11 +68,22 @@ class TestMusic : public QObject
     QStringList m_lines;
     QPointer<FakeTrack> m_fake;
 
+    int m_opened = 0;
+
+    // A model whose player is set up, as the app's is after the first frame.
     std::unique_ptr<BackgroundMusicPlayerVM> makeVM(const QString &path = {})
+    {
+        auto vm = makeLazyVM(path);
+        vm->ensurePlayer();
+        return vm;
+    }
+
+    std::unique_ptr<BackgroundMusicPlayerVM> makeLazyVM(const QString &path = {})
     {
         return std::make_unique<BackgroundMusicPlayerVM>(
             path.isEmpty() ? m_track : path, [this](const QUrl &, int loops, float volume, QString *) {
                 [&] { QCOMPARE(loops, -1); QCOMPARE(volume, 1.0f); }();
+                ++m_opened;
                 auto track = std::make_unique<FakeTrack>();
                 m_fake = track.get();
                 return std::unique_ptr<MusicTrack>(std::move(track));
@@ -134,6 +146,40 @@ private Q_SLOTS:
         vm->play();
         QCOMPARE(m_fake->playing, plays);
         QCOMPARE(m_fake->calls.contains(QStringLiteral("play")), plays);
+    }
+
+    void playerIsSetUpWhenFirstNeededAndOnce()
+    {
+        m_opened = 0;
+        auto vm = makeLazyVM();
+        QSignalSpy hasPlayer(vm.get(), &BackgroundMusicPlayerVM::hasPlayerChanged);
+        // Made: nothing opened, and stopping or pausing opens nothing either.
+        QCOMPARE(m_opened, 0);
+        QVERIFY(!vm->hasPlayer());
+        vm->stop();
+        vm->pause();
+        vm->handleApplicationState(Qt::ApplicationHidden);
+        vm->handleApplicationState(Qt::ApplicationActive);
+        QCOMPARE(m_opened, 0);
+        // Playing opens it and plays at once.
+        vm->play();
+        QCOMPARE(m_opened, 1);
+        QCOMPARE(hasPlayer.size(), 1);
+        QVERIFY(vm->hasPlayer());
+        QVERIFY(m_fake->playing);
+        vm->ensurePlayer();
+        QCOMPARE(m_opened, 1);
+        // Set up ahead of playing (after the first frame), it opens once as well.
+        auto early = makeLazyVM();
+        early->ensurePlayer();
+        early->ensurePlayer();
+        early->play();
+        QCOMPARE(m_opened, 2);
+        // A missing file is looked for once.
+        auto missing = makeLazyVM(m_dir.filePath(QStringLiteral("nothing-here.mp3")));
+        missing->play();
+        missing->ensurePlayer();
+        QCOMPARE(m_lines.count(QStringLiteral("Background music - file not found.")), 1);
     }
 
     void stopRewindsToTheStartAndKeepsTheSetting()
@@ -269,6 +315,7 @@ private Q_SLOTS:
             *error = QStringLiteral("no device");
             return std::unique_ptr<MusicTrack>();
         });
+        vm.ensurePlayer();
         QVERIFY(!vm.hasPlayer());
         QCOMPARE(m_lines, QStringList{"Background music - Error initializing background music player: no device"});
         vm.play();

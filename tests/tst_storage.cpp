@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -172,6 +173,8 @@ private Q_SLOTS:
         QVERIFY(QFile::link(m_outside + "/secret.txt", m_storage->rootFolder() + "/file-link"));
 
         QVERIFY(put(m_storage->reference().child("link/new.txt"), "evil"));
+        // No folder is made outside on the way to a refused file.
+        QVERIFY(put(m_storage->reference().child("link/deeper/still/new.txt"), "evil"));
         QVERIFY(remove(m_storage->reference().child("link/secret.txt")));
         QVERIFY(remove(m_storage->reference().child("file-link")));
         QVERIFY(put(m_storage->reference().child("file-link"), "evil"));
@@ -181,6 +184,11 @@ private Q_SLOTS:
         QVERIFY(!m_storage->reference(QUrl::fromLocalFile(m_storage->rootFolder() + "/file-link"), &error));
 
         QCOMPARE(outsideFiles(), QStringList{"secret.txt"});
+        // A link that stays inside the store is followed.
+        QVERIFY(QDir().mkpath(m_storage->rootFolder() + "/real"));
+        QVERIFY(QFile::link(m_storage->rootFolder() + "/real", m_storage->rootFolder() + "/alias"));
+        QVERIFY(!put(m_storage->reference().child("alias/x/y.txt"), "fine"));
+        QVERIFY(QFileInfo(m_storage->rootFolder() + "/real/x/y.txt").isFile());
         QFile secret(m_outside + "/secret.txt");
         QVERIFY(secret.open(QIODevice::ReadOnly));
         QCOMPARE(secret.readAll(), QByteArray("keep"));

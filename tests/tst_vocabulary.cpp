@@ -80,6 +80,9 @@ private Q_SLOTS:
         QTest::newRow("wma") << QByteArray::fromHex("3026B275") << "wma";
         QTest::newRow("text") << QByteArray("hello world!") << QString();
         QTest::newRow("long buffer") << QByteArray::fromHex("89504E47") + QByteArray(1 << 20, 'x') << "png";
+        // A signature longer than the data never matches on the zeros after its end.
+        QTest::newRow("II* is no tiff") << QByteArray("II*") << QString();
+        QTest::newRow("II* and a zero is tiff") << QByteArray("II*\0", 4) << "tiff";
     }
 
     void mediaDetection()

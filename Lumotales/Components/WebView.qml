@@ -1,5 +1,4 @@
 import QtQuick
-import QtWebView as Native
 import Lumotales
 
 // An embedded web page for one https address, fixed when the view is made. Nothing of the
@@ -29,7 +28,12 @@ Item {
         root.closeRequested()
     }
 
-    Component.onCompleted: _pageAddress = WebPagePolicy.pageAddress(url)
+    Component.onCompleted: {
+        _pageAddress = WebPagePolicy.pageAddress(url)
+        // The web engine loads with the first page shown, not with the app.
+        if (_pageAddress.toString() !== "" && WebEngine.prepare())
+            loader.setSource(Qt.resolvedUrl("NativeWebView.qml"), { url: _pageAddress })
+    }
 
     function reload() {
         var view = loader.item
@@ -44,10 +48,6 @@ Item {
     Loader {
         id: loader
         anchors.fill: parent
-        active: root._pageAddress.toString() !== ""
-        sourceComponent: Native.WebView {
-            url: root._pageAddress
-        }
     }
 
     LoadingIndicator {
@@ -60,7 +60,7 @@ Item {
 
     ToolbarButton {
         objectName: "reloadButton"
-        visible: root.showsReloadButton && loader.active
+        visible: root.showsReloadButton && root._pageAddress.toString() !== ""
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 20

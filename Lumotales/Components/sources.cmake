@@ -17,6 +17,7 @@ target_sources(lumotales_core PRIVATE
     Components/TabBarItems.h Components/TabBarItems.cpp
     Components/TextStyle.h Components/TextStyle.cpp
     Components/TintedImage.h Components/TintedImage.cpp
+    Components/WebEngine.h Components/WebEngine.cpp
     Components/WebPagePolicy.h Components/WebPagePolicy.cpp
 )
 
@@ -26,6 +27,7 @@ set(_kit_internal_qml
     Components/ConfettiView.qml
     Components/EntryRow.qml
     Components/FocusRing.qml
+    Components/NativeWebView.qml
     Components/Plate.qml
 )
 set_source_files_properties(${_kit_internal_qml} PROPERTIES QT_QML_INTERNAL_TYPE TRUE)

@@ -2,7 +2,9 @@ import QtQuick
 import Lumotales
 
 // A story's cover in a rounded square: the picture filling the square (cropped), a ring
-// while it loads, or the book symbol when there is no picture or it could not be loaded.
+// with the share already loaded while it loads, or the book symbol when there is no picture
+// or it could not be loaded. Web pictures come through the app's cover network (a disk
+// cache); the source must be an address the app loads pictures from.
 Item {
     id: root
 
@@ -11,6 +13,8 @@ Item {
     property real radius: 15
 
     readonly property bool isLoaded: picture.status === Image.Ready
+    readonly property bool isLoading: picture.status === Image.Loading
+    readonly property real progress: picture.progress
 
     Rectangle {
         anchors.fill: parent
@@ -53,11 +57,42 @@ Item {
     }
 
     LoadingIndicator {
+        id: spinner
+        objectName: "coverLoading"
         anchors.centerIn: parent
         size: Math.min(44, root.width / 3)
         color: "white"
-        isLoading: picture.status === Image.Loading
+        isLoading: root.isLoading
         visible: isLoading
+    }
+
+    // How much of the picture has arrived, as an arc around the spinner.
+    Canvas {
+        id: progressRing
+        objectName: "coverProgress"
+        anchors.centerIn: parent
+        width: spinner.size + 12
+        height: width
+        visible: root.isLoading && root.progress > 0
+        property real value: root.progress
+        onValueChanged: requestPaint()
+        onVisibleChanged: requestPaint()
+        onPaint: {
+            const ctx = getContext("2d")
+            ctx.reset()
+            if (!visible)
+                return
+            const r = width / 2 - 2
+            ctx.lineWidth = 3
+            ctx.strokeStyle = Qt.rgba(1, 1, 1, 0.25)
+            ctx.beginPath()
+            ctx.arc(width / 2, height / 2, r, 0, 2 * Math.PI)
+            ctx.stroke()
+            ctx.strokeStyle = "white"
+            ctx.beginPath()
+            ctx.arc(width / 2, height / 2, r, -Math.PI / 2, -Math.PI / 2 + 2 * Math.PI * value)
+            ctx.stroke()
+        }
     }
 
     SymbolIcon {

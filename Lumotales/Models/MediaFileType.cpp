@@ -6,19 +6,27 @@
 
 namespace {
 
-using Header = std::array<unsigned char, 12>;
+// The first 12 bytes of the data (zero after its end) and how many of them are the data's.
+struct Header
+{
+    std::array<unsigned char, 12> bytes{};
+    size_t size = 0;
+};
 
+// A signature matches only bytes the data has: the zeros after a short input are no part
+// of it ("II*" is no TIFF).
 bool startsWith(const Header &h, std::initializer_list<unsigned char> bytes, size_t offset = 0)
 {
-    return std::equal(bytes.begin(), bytes.end(), h.begin() + offset);
+    return offset + bytes.size() <= h.size && std::equal(bytes.begin(), bytes.end(), h.bytes.begin() + offset);
 }
 
 } // namespace
 
 std::optional<MediaFileType> detectMediaFileType(QByteArrayView data)
 {
-    Header h{};
-    std::copy_n(reinterpret_cast<const unsigned char *>(data.data()), std::min<qsizetype>(data.size(), 12), h.begin());
+    Header h;
+    h.size = size_t(std::min<qsizetype>(data.size(), 12));
+    std::copy_n(reinterpret_cast<const unsigned char *>(data.data()), h.size, h.bytes.begin());
 
     const bool riff = startsWith(h, {0x52, 0x49, 0x46, 0x46});
     const bool ftyp = startsWith(h, {0x66, 0x74, 0x79, 0x70});

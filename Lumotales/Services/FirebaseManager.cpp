@@ -37,18 +37,7 @@ CloudClients configureCloudServices()
     const QString dataDir = AppPaths::dataDir();
     CloudClients clients = makeEmbeddedClients(dataDir);
 
-    // A first run on an empty store gets the sample library.
-    auto *documents = dynamic_cast<cloud::embedded::EmbeddedFirestore *>(clients.firestore.get());
-    if (documents && documents->isOpen() && documents->documentCount() == 0) {
-        SampleLibrary::load(FirebaseManager::sampleLibraryFolder(), clients.firestore.get(), clients.storage.get(),
-                            [](const std::optional<cloud::Error> &error) {
-                                if (error)
-                                    qCWarning(lcData, "Load Sample Library - Failed: %s",
-                                              qPrintable(error->description()));
-                                else
-                                    qCInfo(lcData, "Load Sample Library - Success");
-                            });
-    }
+    FirebaseManager::loadSampleLibraryIntoEmptyStore(clients);
     return clients;
 }
 
@@ -66,6 +55,31 @@ void moveToMainThread(CloudClients &clients)
 }
 
 } // namespace
+
+bool FirebaseManager::loadSampleLibraryIntoEmptyStore(const CloudClients &clients)
+{
+    auto *documents = dynamic_cast<cloud::embedded::EmbeddedFirestore *>(clients.firestore.get());
+    if (!documents)
+        return false;
+    // Only a store that answers "no documents" is empty; one that cannot be read is left
+    // as it is.
+    cloud::Error error;
+    const std::optional<qint64> count = documents->documentCount(&error);
+    if (!count) {
+        qCWarning(lcData, "Load Sample Library - Failed: %s", qPrintable(error.description()));
+        return false;
+    }
+    if (*count != 0)
+        return false;
+    SampleLibrary::load(sampleLibraryFolder(), clients.firestore.get(), clients.storage.get(),
+                        [](const std::optional<cloud::Error> &error) {
+                            if (error)
+                                qCWarning(lcData, "Load Sample Library - Failed: %s", qPrintable(error->description()));
+                            else
+                                qCInfo(lcData, "Load Sample Library - Success");
+                        });
+    return true;
+}
 
 void FirebaseManager::releaseClients()
 {

@@ -25,6 +25,10 @@ public:
     // How often the cloud services were configured from the service configuration (once).
     static int configurationCount();
 
+    // A first run on an empty embedded store gets the sample library; true when it started
+    // loading. A store whose documents cannot be counted is never taken for an empty one.
+    static bool loadSampleLibraryIntoEmptyStore(const CloudClients &clients);
+
     // Where the configuration and the sample library sit among the app's resources.
     static QString serviceConfigurationFile();
     static QString sampleLibraryFolder();

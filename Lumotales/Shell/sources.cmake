@@ -1,14 +1,18 @@
-# The window's root: routing between loading, the sign-in screens and the signed-in root.
+# The window's root: the start-up problem screen, or routing between loading, the sign-in
+# screens and the signed-in root.
 target_sources(lumotales_core PRIVATE
     Shell/AppLifecycle.h Shell/AppLifecycle.cpp
     Shell/HomeNavigation.h Shell/HomeNavigation.cpp
     Shell/KeyboardHeight.h Shell/KeyboardHeight.cpp
     Shell/RootRoute.h Shell/RootRoute.cpp
+    Shell/StartupCheck.h Shell/StartupCheck.cpp
 )
 qt_target_qml_sources(lumotales_core QML_FILES
     Shell/ContentView.qml
     Shell/LoggedInUserView.qml
     Shell/SignedInPlaceholder.qml
+    Shell/AppRoot.qml
+    Shell/StartupErrorView.qml
 )
 # QML type registration includes headers by their base names.
 target_include_directories(lumotales_core PRIVATE ${CMAKE_CURRENT_LIST_DIR})

@@ -177,32 +177,38 @@ EmbeddedAuth::EmbeddedAuth(const QString &databaseFile, const QString &outboxFol
     if (sodium_init() < 0)
         qFatal("libsodium could not be initialised");
     m_pool.setMaxThreadCount(2);
-    if (!m_db.open(databaseFile)
-        || !m_db.exec("CREATE TABLE IF NOT EXISTS accounts("
-                      " uid TEXT PRIMARY KEY NOT NULL,"
-                      " email TEXT UNIQUE COLLATE NOCASE,"
-                      " passwordHash TEXT,"
-                      " emailVerified INTEGER NOT NULL DEFAULT 0,"
-                      " displayName TEXT,"
-                      " providers TEXT NOT NULL,"
-                      " createdAt INTEGER NOT NULL,"
-                      " generation INTEGER NOT NULL DEFAULT 0)")
-        || !m_db.exec("CREATE TABLE IF NOT EXISTS session("
-                      " slot INTEGER PRIMARY KEY CHECK (slot = 1),"
-                      " uid TEXT NOT NULL,"
-                      " generation INTEGER NOT NULL,"
-                      " authTime INTEGER NOT NULL)")
-        || !m_db.exec("CREATE TABLE IF NOT EXISTS actionCodes("
-                      " codeHash TEXT PRIMARY KEY NOT NULL,"
-                      " operation TEXT NOT NULL,"
-                      " uid TEXT NOT NULL,"
-                      " email TEXT NOT NULL,"
-                      " newEmail TEXT,"
-                      " expiresAt INTEGER NOT NULL)")) {
+    if (!m_db.open(databaseFile, schema()))
         qWarning("Local account store could not be opened: %s", qPrintable(m_db.lastError()));
-        m_db.close();
-    }
     loadSession();
+}
+
+const SqliteDb::Schema &EmbeddedAuth::schema()
+{
+    static const SqliteDb::Schema steps{
+        // 1: accounts, the signed-in session of this data folder, action codes (hashed).
+        "CREATE TABLE IF NOT EXISTS accounts("
+        " uid TEXT PRIMARY KEY NOT NULL,"
+        " email TEXT UNIQUE COLLATE NOCASE,"
+        " passwordHash TEXT,"
+        " emailVerified INTEGER NOT NULL DEFAULT 0,"
+        " displayName TEXT,"
+        " providers TEXT NOT NULL,"
+        " createdAt INTEGER NOT NULL,"
+        " generation INTEGER NOT NULL DEFAULT 0);"
+        "CREATE TABLE IF NOT EXISTS session("
+        " slot INTEGER PRIMARY KEY CHECK (slot = 1),"
+        " uid TEXT NOT NULL,"
+        " generation INTEGER NOT NULL,"
+        " authTime INTEGER NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS actionCodes("
+        " codeHash TEXT PRIMARY KEY NOT NULL,"
+        " operation TEXT NOT NULL,"
+        " uid TEXT NOT NULL,"
+        " email TEXT NOT NULL,"
+        " newEmail TEXT,"
+        " expiresAt INTEGER NOT NULL);",
+    };
+    return steps;
 }
 
 EmbeddedAuth::~EmbeddedAuth()
@@ -249,7 +255,7 @@ std::optional<EmbeddedAuth::Account> EmbeddedAuth::readAccount(SqliteStatement &
         return std::nullopt;
     }
     if (!stmt.step()) {
-        *error = stmt.lastResultCode() == 101 ? userNotFound() : internalError(m_db.lastError());
+        *error = stmt.isDone() ? userNotFound() : internalError(m_db.lastError());
         return std::nullopt;
     }
     Account a;
@@ -302,8 +308,12 @@ void EmbeddedAuth::loadSession()
     const qint64 authTime = stmt.columnInt(2);
     Error error;
     const std::optional<Account> account = accountByUid(uid, &error);
+    if (!account && error.code != AuthErrorCode::UserNotFound)
+        return; // unreadable now: signed out for this run, the stored session stays
     if (!account || account->generation != generation) {
-        m_db.exec("DELETE FROM session");
+        SqliteStatement drop = m_db.prepare("DELETE FROM session WHERE slot = 1 AND uid = ?1 AND generation = ?2");
+        drop.bind(1, uid).bind(2, generation);
+        drop.exec();
         return;
     }
     m_user = userFrom(*account);
@@ -327,13 +337,30 @@ void EmbeddedAuth::startSession(const Account &account)
 
 void EmbeddedAuth::endSession()
 {
-    m_db.exec("DELETE FROM session");
+    // The stored session goes only while it is this one: another instance on the same
+    // data folder may have signed in since.
+    if (m_user) {
+        SqliteStatement stmt = m_db.prepare("DELETE FROM session WHERE slot = 1 AND uid = ?1 AND generation = ?2");
+        stmt.bind(1, m_user->uid).bind(2, m_sessionGeneration);
+        stmt.exec();
+    }
     const bool hadUser = m_user.has_value();
     m_user.reset();
     m_sessionGeneration = 0;
     m_authTime = 0;
     if (hadUser)
         Q_EMIT currentUserChanged();
+}
+
+std::optional<bool> EmbeddedAuth::isStoredSession(const QString &uid, Error *error)
+{
+    SqliteStatement stmt = m_db.prepare("SELECT uid, generation FROM session WHERE slot = 1");
+    if (stmt.step())
+        return stmt.columnText(0) == uid && stmt.columnInt(1) == m_sessionGeneration;
+    if (stmt.isDone())
+        return false;
+    *error = internalError(m_db.lastError());
+    return std::nullopt;
 }
 
 std::optional<EmbeddedAuth::Account> EmbeddedAuth::requireSession(const User &user, Error *error)
@@ -348,8 +375,20 @@ std::optional<EmbeddedAuth::Account> EmbeddedAuth::requireSession(const User &us
         *error = lookupError;
         return std::nullopt;
     }
-    if (!account || account->generation != m_sessionGeneration) {
-        // Deleted or revoked elsewhere: this session is over.
+    bool current = account && account->generation == m_sessionGeneration;
+    if (current) {
+        // Signed out by another instance on the same data folder (or signed in as someone
+        // else there): this session is over as well.
+        Error sessionError;
+        const std::optional<bool> stored = isStoredSession(user.uid, &sessionError);
+        if (!stored) {
+            *error = sessionError;
+            return std::nullopt;
+        }
+        current = *stored;
+    }
+    if (!current) {
+        // Deleted, revoked or signed out elsewhere: this session is over.
         endSession();
         *error = tokenExpired();
         return std::nullopt;

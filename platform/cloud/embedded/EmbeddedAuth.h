@@ -23,6 +23,14 @@ public:
     EmbeddedAuth(const QString &databaseFile, const QString &outboxFolder, QObject *parent = nullptr);
     ~EmbeddedAuth() override;
 
+    // The store's schema, one step per version.
+    static const SqliteDb::Schema &schema();
+    static int schemaVersion() { return int(schema().size()); }
+
+    bool isOpen() const { return m_db.isOpen(); }
+    // Why the store could not be opened.
+    std::optional<StoreProblem> openProblem() const { return m_db.openProblem(); }
+
     QString outboxFolder() const { return m_outbox; }
 
     std::optional<User> currentUser() const override { return m_user; }
@@ -89,6 +97,8 @@ private:
     // The account of the signed-in session for `user`, or an error (17021 when the account
     // is gone or its sessions were revoked; the session then ends).
     std::optional<Account> requireSession(const User &user, Error *error);
+    // Whether the data folder's stored session is this one of `uid`; none on a read error.
+    std::optional<bool> isStoredSession(const QString &uid, Error *error);
     bool isRecentLogin() const;
     void startSession(const Account &account);
     void endSession();

@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QThread>
@@ -219,9 +221,17 @@ private:
 EmbeddedFirestore::EmbeddedFirestore(const QString &databaseFile, QObject *parent)
     : Firestore(parent)
 {
-    m_pollTimer.setParent(this);
-    m_pollTimer.setInterval(50);
-    connect(&m_pollTimer, &QTimer::timeout, this, &EmbeddedFirestore::pollOtherConnections);
+    // A writer changes the log before it publishes the commit in the shared index, so a
+    // check right at the first change would often come too early: the check runs a moment
+    // after the first change of a burst, and once more after the last one.
+    m_checkTimer.setParent(this);
+    m_checkTimer.setSingleShot(true);
+    m_checkTimer.setInterval(5);
+    connect(&m_checkTimer, &QTimer::timeout, this, &EmbeddedFirestore::checkOtherConnections);
+    m_recheckTimer.setParent(this);
+    m_recheckTimer.setSingleShot(true);
+    m_recheckTimer.setInterval(60);
+    connect(&m_recheckTimer, &QTimer::timeout, this, &EmbeddedFirestore::checkOtherConnections);
     m_databaseFile = databaseFile;
     m_checkpointTimer.setParent(this);
     m_checkpointTimer.setSingleShot(true);
@@ -238,28 +248,47 @@ EmbeddedFirestore::EmbeddedFirestore(const QString &databaseFile, QObject *paren
         });
     });
 
-    if (!m_db.open(databaseFile)
+    if (!m_db.open(databaseFile, schema())
         // Checkpoints run on a worker thread (checkpointSoon), not inside commits.
-        || !m_db.exec("PRAGMA wal_autocheckpoint=0")
-        // The fields come last, so reading a version never walks a large document.
-        || !m_db.exec("CREATE TABLE IF NOT EXISTS documents("
-                      " path TEXT PRIMARY KEY NOT NULL,"
-                      " version INTEGER NOT NULL,"
-                      " updateTime INTEGER NOT NULL,"
-                      " fields TEXT NOT NULL)")
-        || !m_db.exec("CREATE TABLE IF NOT EXISTS counters(name TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)")
-        || !m_db.exec("INSERT OR IGNORE INTO counters(name, value) VALUES('commit', 0)")) {
+        || !m_db.exec("PRAGMA wal_autocheckpoint=0")) {
         m_openError = m_db.lastError();
+        m_openProblem = m_db.openProblem();
         m_db.close();
     }
 }
 
+const SqliteDb::Schema &EmbeddedFirestore::schema()
+{
+    static const SqliteDb::Schema steps{
+        // 1: documents by path with their commit version, and the commit counter. The
+        // fields come last, so reading a version never walks a large document.
+        "CREATE TABLE IF NOT EXISTS documents("
+        " path TEXT PRIMARY KEY NOT NULL,"
+        " version INTEGER NOT NULL,"
+        " updateTime INTEGER NOT NULL,"
+        " fields TEXT NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS counters(name TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+        "INSERT OR IGNORE INTO counters(name, value) VALUES('commit', 0);",
+    };
+    return steps;
+}
+
 EmbeddedFirestore::~EmbeddedFirestore() = default;
 
-qint64 EmbeddedFirestore::documentCount()
+std::optional<qint64> EmbeddedFirestore::documentCount(Error *error)
 {
+    if (auto e = openError()) {
+        if (error)
+            *error = *e;
+        return std::nullopt;
+    }
     SqliteStatement stmt = m_db.prepare("SELECT COUNT(*) FROM documents");
-    return stmt.step() ? stmt.columnInt(0) : 0;
+    if (!stmt.step()) {
+        if (error)
+            *error = sqliteError(QStringLiteral("Counting the documents"));
+        return std::nullopt;
+    }
+    return stmt.columnInt(0);
 }
 
 void EmbeddedFirestore::post(std::function<void()> work)
@@ -293,7 +322,10 @@ std::optional<Error> EmbeddedFirestore::precheck(Operation operation, const QStr
 
 Error EmbeddedFirestore::sqliteError(const QString &what) const
 {
-    return firestoreError(FirestoreErrorCode::Internal, what + QStringLiteral(": ") + m_db.lastError());
+    const int primary = m_db.lastErrorCode() & 0xff;
+    const bool damaged = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+    return firestoreError(damaged ? FirestoreErrorCode::DataLoss : FirestoreErrorCode::Internal,
+                          what + QStringLiteral(": ") + m_db.lastError());
 }
 
 void EmbeddedFirestore::remember(const QString &path, qint64 version, const Map &data)
@@ -350,7 +382,7 @@ std::optional<EmbeddedFirestore::Stored> EmbeddedFirestore::read(const QString &
         stored.data = std::move(*data);
         if (!writtenNow)
             remember(path, stored.version, stored.data);
-    } else if (stmt.lastResultCode() != 101 /* SQLITE_DONE */) {
+    } else if (!stmt.isDone()) {
         *error = sqliteError(QStringLiteral("Reading ") + path);
         return std::nullopt;
     }
@@ -367,7 +399,7 @@ qint64 EmbeddedFirestore::versionOf(const QString &path, Error *error)
     stmt.bind(1, path);
     if (stmt.step())
         return stmt.columnInt(0);
-    if (stmt.lastResultCode() != 101) {
+    if (!stmt.isDone()) {
         *error = sqliteError(QStringLiteral("Reading ") + path);
         return -1;
     }
@@ -565,7 +597,7 @@ void EmbeddedFirestore::attachListener(quint64 id, const QString &path, Snapshot
         return;
     }
     m_listeners.insert(id, Listener{path, std::move(listener), -1});
-    updatePolling();
+    updateWatching();
     // The first answer comes on a later turn of the event loop.
     post([this] { deliverChanges(); });
 }
@@ -573,21 +605,56 @@ void EmbeddedFirestore::attachListener(quint64 id, const QString &path, Snapshot
 void EmbeddedFirestore::removeListener(quint64 id)
 {
     m_listeners.remove(id);
-    updatePolling();
+    updateWatching();
 }
 
-void EmbeddedFirestore::updatePolling()
+void EmbeddedFirestore::updateWatching()
 {
-    if (m_listeners.isEmpty()) {
-        m_pollTimer.stop();
-    } else if (!m_pollTimer.isActive() && m_db.isOpen()) {
+    if (m_listeners.isEmpty() || !m_db.isOpen()) {
+        delete m_watcher;
+        m_watcher = nullptr;
+        m_checkTimer.stop();
+        m_recheckTimer.stop();
+        return;
+    }
+    if (!m_watcher) {
         m_dataVersion = m_db.dataVersion();
-        m_pollTimer.start();
+        m_watcher = new QFileSystemWatcher(this);
+        connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &EmbeddedFirestore::filesChanged);
+        connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &EmbeddedFirestore::filesChanged);
+        watchFiles();
     }
 }
 
-void EmbeddedFirestore::pollOtherConnections()
+void EmbeddedFirestore::watchFiles()
 {
+    // The folder tells when the log is made anew (a watch ends with the file it watched).
+    const QString folder = QFileInfo(m_databaseFile).absolutePath();
+    const QStringList wanted{m_databaseFile, m_databaseFile + QStringLiteral("-wal")};
+    if (!m_watcher->directories().contains(folder))
+        m_watcher->addPath(folder);
+    const QStringList watched = m_watcher->files();
+    for (const QString &file : wanted) {
+        if (!watched.contains(file) && QFileInfo::exists(file))
+            m_watcher->addPath(file);
+    }
+}
+
+void EmbeddedFirestore::filesChanged()
+{
+    if (!m_watcher)
+        return;
+    watchFiles();
+    if (!m_checkTimer.isActive())
+        m_checkTimer.start();
+    m_recheckTimer.start();
+}
+
+void EmbeddedFirestore::checkOtherConnections()
+{
+    if (m_listeners.isEmpty())
+        return;
+    ++m_otherConnectionChecks;
     const qint64 version = m_db.dataVersion();
     if (version != m_dataVersion) {
         m_dataVersion = version;

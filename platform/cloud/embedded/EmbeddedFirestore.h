@@ -4,9 +4,10 @@
 // path with its fields as typed JSON and a version that every commit raises.
 //
 // All work runs on the thread the object lives in (the main thread), queued behind the
-// call that asked for it. Listeners hear about every commit of this connection at once
-// and about commits of other connections (other processes) through PRAGMA data_version,
-// polled while any listener is registered.
+// call that asked for it. Listeners hear about every commit of this connection at once,
+// and about commits of other connections (other processes) when the database file or its
+// write-ahead log changes: a change wakes a check of PRAGMA data_version, which alone
+// decides whether anything was committed. Nothing runs while nothing changes.
 
 #include "SqliteDb.h"
 #include "platform/cloud/Firestore.h"
@@ -14,7 +15,11 @@
 #include <QHash>
 #include <QTimer>
 
+#include <optional>
+
 #include <functional>
+
+class QFileSystemWatcher;
 
 namespace cloud::embedded {
 
@@ -24,12 +29,18 @@ class EmbeddedFirestore : public Firestore
 
 public:
     // Opens (creating) the database file. On failure every operation answers with an
-    // Unavailable error.
+    // Unavailable error, and openProblem() says why.
     explicit EmbeddedFirestore(const QString &databaseFile, QObject *parent = nullptr);
     ~EmbeddedFirestore() override;
 
+    // The store's schema, one step per version.
+    static const SqliteDb::Schema &schema();
+    static int schemaVersion() { return int(schema().size()); }
+
     bool isOpen() const { return m_db.isOpen(); }
-    qint64 documentCount();
+    std::optional<StoreProblem> openProblem() const { return m_openProblem; }
+    // How many documents the store holds; none with `error` set when it cannot be read.
+    std::optional<qint64> documentCount(Error *error = nullptr);
 
     void runTransaction(TransactionBody body, TransactionCompletion completion) override;
     void getDocument(const QString &path, SnapshotCallback completion) override;
@@ -50,8 +61,8 @@ public:
     enum class Operation { Get, Write, Delete, Transaction, Listen };
     using FaultInjector = std::function<std::optional<Error>(Operation operation, const QString &path)>;
     void setFaultInjector(FaultInjector injector) { m_faultInjector = std::move(injector); }
-    // How often other connections' commits are looked for (default 50 ms).
-    void setPollInterval(int milliseconds) { m_pollTimer.setInterval(milliseconds); }
+    // How many times other connections' commits were looked for.
+    int otherConnectionChecks() const { return m_otherConnectionChecks; }
 
     static constexpr int maxTransactionAttempts = 5;
 
@@ -87,8 +98,11 @@ private:
     void attachListener(quint64 id, const QString &path, SnapshotCallback listener);
     void removeListener(quint64 id);
     void deliverChanges();
-    void pollOtherConnections();
-    void updatePolling();
+    // Watches the database file and its write-ahead log while listeners are registered.
+    void updateWatching();
+    void watchFiles();
+    void filesChanged();
+    void checkOtherConnections();
     Error sqliteError(const QString &what) const;
     // The parsed fields of recently read or written documents, by commit version: a
     // version names one committed content, so a match saves parsing the stored text.
@@ -104,9 +118,13 @@ private:
 
     SqliteDb m_db;
     QString m_openError;
+    std::optional<StoreProblem> m_openProblem;
     QHash<quint64, Listener> m_listeners;
     qint64 m_dataVersion = -1;
-    QTimer m_pollTimer;
+    QFileSystemWatcher *m_watcher = nullptr;
+    QTimer m_checkTimer;   // a moment after the first change of a burst
+    QTimer m_recheckTimer; // once more after the last change
+    int m_otherConnectionChecks = 0;
     // Copies the write-ahead log into the database file on a worker thread, a moment after
     // commits, so no commit waits for it.
     void checkpointSoon();

@@ -61,10 +61,8 @@ std::optional<QString> EmbeddedStorage::fileFor(const QString &path, bool forWri
     }
     const QString file = m_root + u'/' + path;
     const QString parent = QFileInfo(file).absolutePath();
-    if (forWriting && !QDir().mkpath(parent)) {
-        *error = storageError(StorageErrorCode::Unknown, QStringLiteral("Could not store the object %1.").arg(path));
+    if (forWriting && !makeParentFolders(path, error))
         return std::nullopt;
-    }
     // The folder the file sits in must resolve to a place inside the root (a symbolic link
     // inside the store must not lead out of it), and so must the file itself if it exists.
     const QString canonicalParent = QFileInfo(parent).canonicalFilePath();
@@ -82,6 +80,32 @@ std::optional<QString> EmbeddedStorage::fileFor(const QString &path, bool forWri
         return std::nullopt;
     }
     return canonicalParent + u'/' + info.fileName();
+}
+
+bool EmbeddedStorage::makeParentFolders(const QString &path, Error *error) const
+{
+    // One folder at a time, and each one that exists must lead to a place inside the root
+    // before anything is made in it: a symbolic link inside the store never gets a folder
+    // made outside it.
+    const QStringList segments = path.split(u'/');
+    QString folder = m_root;
+    for (qsizetype i = 0; i + 1 < segments.size(); ++i) {
+        folder += u'/' + segments.at(i);
+        const QFileInfo info(folder);
+        if (info.exists() || info.isSymLink()) {
+            const QString canonical = info.canonicalFilePath();
+            if (canonical.isEmpty() || !info.isDir() || (canonical != m_root && !isInside(canonical, m_root))) {
+                *error = invalidPath(path);
+                return false;
+            }
+            continue;
+        }
+        if (!QDir().mkdir(folder)) {
+            *error = storageError(StorageErrorCode::Unknown, QStringLiteral("Could not store the object %1.").arg(path));
+            return false;
+        }
+    }
+    return true;
 }
 
 void EmbeddedStorage::post(std::function<void()> work)

@@ -39,6 +39,7 @@ private:
     // The file of an object path inside the root, or an error. `forWriting` creates the
     // parent folders first.
     std::optional<QString> fileFor(const QString &path, bool forWriting, Error *error) const;
+    bool makeParentFolders(const QString &path, Error *error) const;
     void post(std::function<void()> work);
 
     QString m_root;          // canonical

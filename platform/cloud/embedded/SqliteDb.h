@@ -3,7 +3,10 @@
 // A thin owner of one SQLite connection and its prepared statements. Values always go to
 // SQLite as bound parameters.
 
+#include "StoreProblem.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -33,8 +36,11 @@ public:
     SqliteStatement &bind(int index, qint64 value);
     SqliteStatement &bindNull(int index);
 
-    // One step: true when a row is ready, false when done. An error is kept in lastError().
+    // One step: true when a row is ready, false when done or on an error (isDone() tells
+    // which).
     bool step();
+    // The last step ran to the end without an error.
+    bool isDone() const;
     // Steps to the end; false on an error.
     bool exec();
     void reset();
@@ -62,10 +68,29 @@ public:
     SqliteDb(const SqliteDb &) = delete;
     SqliteDb &operator=(const SqliteDb &) = delete;
 
-    // Opens (creating) the file in WAL mode with a busy timeout; false on failure.
-    bool open(const QString &fileName);
+    // The schema of a store, one script per version: schema[0] turns a file without a
+    // version (new, or made before versions were kept) into version 1, schema[1] version 1
+    // into version 2, and so on. Scripts keep working on a file that a crash left between
+    // versions (CREATE ... IF NOT EXISTS).
+    using Schema = QList<const char *>;
+
+    // Opens (creating) the file in WAL mode with a busy time-out and brings its schema to
+    // the newest version. An existing file is checked before anything is written to it: a
+    // file that is no database, is damaged where it is read first, or comes from a newer
+    // schema is left as it is, and openProblem() says why. False on failure.
+    bool open(const QString &fileName, const Schema &schema = {});
     bool isOpen() const { return m_db != nullptr; }
     void close();
+    // Why the last open failed.
+    std::optional<StoreProblem> openProblem() const { return m_openProblem; }
+
+    // Looks at an existing store file without changing it: a database this build reads
+    // (schema version up to `knownVersion`), no damage found by SQLite's quick check, and
+    // writable. None for a file that does not exist yet.
+    static std::optional<StoreProblem> inspect(const QString &fileName, int knownVersion);
+
+    // How long a connection waits for another one's lock, also while it sets a file up.
+    static constexpr int busyTimeoutMs = 5000;
 
     // Runs statements without parameters (schema, pragmas, BEGIN/COMMIT).
     bool exec(const char *sql);
@@ -73,13 +98,20 @@ public:
 
     // PRAGMA data_version: changes when another connection commits.
     qint64 dataVersion();
+    // PRAGMA user_version: the schema version; -1 on an error.
+    int schemaVersion();
 
     QString lastError() const;
     int lastErrorCode() const;
 
 private:
+    bool setUp(const QString &fileName, const Schema &schema);
+    bool migrate(const QString &fileName, const Schema &schema);
+    bool fail(const QString &fileName, int resultCode, const QString &detail);
+
     sqlite3 *m_db = nullptr;
     QString m_openError;
+    std::optional<StoreProblem> m_openProblem;
 };
 
 // Rolls back an open transaction unless commit() succeeded.

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+// The web engine behind the embedded web page. It loads with the first page shown, never
+// with the app: the engine is large, and a start-up or a command-line run needs none of it.
+class WebEngine : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    // Loads and prepares the web view's engine on this (the GUI) thread, once; true when it
+    // is there. QML's web view may only be made after it.
+    Q_INVOKABLE static bool prepare();
+    // Whether prepare() has loaded it.
+    static bool isLoaded();
+};

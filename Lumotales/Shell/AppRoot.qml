@@ -1,0 +1,20 @@
+import QtQuick
+import Lumotales
+
+// The window's content: what start-up found wrong with the data folder, or the app.
+Item {
+    id: root
+    objectName: "appRoot"
+
+    readonly property Item screen: loader.item
+
+    Loader {
+        id: loader
+        anchors.fill: parent
+        focus: true
+        sourceComponent: StartupCheck.hasProblem ? startupErrorView : contentView
+    }
+
+    Component { id: startupErrorView; StartupErrorView {} }
+    Component { id: contentView; ContentView {} }
+}

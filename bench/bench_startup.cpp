@@ -1,0 +1,141 @@
+// Start-up of the app against a minimal Qt Quick window: the time from starting the
+// process to its first frame (offscreen) and the processor time it took, its resident
+// memory then and a second later, and its processor time while it then sits idle on its
+// first screen.
+//
+//   bench_startup [--baseline=PATH] [Google Benchmark options]
+//
+// --baseline measures another build of the app the same way (for a before/after figure).
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <unistd.h>
+
+namespace {
+
+QString appPath;
+QString minimalWindowPath;
+QString baselinePath;
+
+qint64 residentKb(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+// User and system time of a process, in milliseconds.
+double cpuMs(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = stat.readAll();
+    // Fields after the command name (which may hold blanks) start after its ')'.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    const double ticks = fields.value(11).toDouble() + fields.value(12).toDouble();
+    return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+void firstFrame(benchmark::State &state, const QString &program, bool isApp)
+{
+    if (program.isEmpty() || !QFile::exists(program)) {
+        state.SkipWithError("program not found");
+        return;
+    }
+    double rssAtFrame = 0, rssSettled = 0, idleCpu = 0, cpuToFrame = 0;
+    for (auto _ : state) {
+        QTemporaryDir data;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.scenegraph.time.renderloop=true"));
+        env.insert(QStringLiteral("HOME"), data.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), data.filePath(QStringLiteral("config")));
+        QProcess process;
+        process.setProcessEnvironment(env);
+        const QStringList arguments = isApp ? QStringList{QStringLiteral("--data-dir"), data.filePath(QStringLiteral("lumo"))}
+                                            : QStringList{};
+        QElapsedTimer timer;
+        timer.start();
+        process.start(program, arguments);
+        QByteArray err;
+        while (!err.contains("Frame rendered") && process.state() != QProcess::NotRunning && timer.elapsed() < 20000) {
+            process.waitForReadyRead(5);
+            err += process.readAllStandardError();
+        }
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        if (!err.contains("Frame rendered")) {
+            state.SkipWithError("no frame");
+            process.kill();
+            process.waitForFinished();
+            return;
+        }
+        rssAtFrame += double(residentKb(process.processId())) / 1024.0;
+        // Processor time is less at the mercy of other work on the machine than the clock.
+        cpuToFrame += cpuMs(process.processId());
+        state.SetIterationTime(ms / 1000.0);
+        state.PauseTiming();
+        // Settled on the first screen: what came after the first frame is loaded, then idle.
+        QThread::msleep(1000);
+        process.readAllStandardError();
+        rssSettled += double(residentKb(process.processId())) / 1024.0;
+        const double cpuBefore = cpuMs(process.processId());
+        QThread::msleep(5000);
+        idleCpu += cpuMs(process.processId()) - cpuBefore;
+        process.kill();
+        process.waitForFinished();
+        state.ResumeTiming();
+    }
+    const double n = double(state.iterations());
+    state.counters["rss_first_frame_MB"] = rssAtFrame / n;
+    state.counters["rss_after_1s_MB"] = rssSettled / n;
+    state.counters["idle_cpu_ms_per_5s"] = idleCpu / n;
+    state.counters["cpu_to_first_frame_ms"] = cpuToFrame / n;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QDir here(QCoreApplication::applicationDirPath());
+    appPath = here.filePath(QStringLiteral("../Lumotales/lumotales"));
+    minimalWindowPath = here.filePath(QStringLiteral("bench_minimal_window"));
+    std::vector<char *> rest;
+    for (int i = 0; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument.startsWith("--baseline="))
+            baselinePath = QString::fromLocal8Bit(argument.mid(11));
+        else
+            rest.push_back(argv[i]);
+    }
+    int restCount = int(rest.size());
+
+    auto add = [](const char *name, const QString &program, bool isApp) {
+        benchmark::RegisterBenchmark(name, [program, isApp](benchmark::State &state) { firstFrame(state, program, isApp); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+    };
+    add("FirstFrame/MinimalQuickWindow", minimalWindowPath, false);
+    add("FirstFrame/Lumotales", appPath, true);
+    if (!baselinePath.isEmpty())
+        add("FirstFrame/Baseline", baselinePath, true);
+    benchmark::Initialize(&restCount, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

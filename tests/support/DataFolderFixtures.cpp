@@ -1,0 +1,223 @@
+#include "DataFolderFixtures.h"
+
+#include "platform/cloud/embedded/DocumentJson.h"
+#include "platform/cloud/embedded/EmbeddedAuth.h"
+#include "platform/cloud/embedded/EmbeddedBackend.h"
+#include "platform/cloud/embedded/EmbeddedFirestore.h"
+#include "platform/cloud/embedded/SqliteDb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+
+#include <sqlite3.h>
+#include <sys/fsuid.h>
+#include <unistd.h>
+
+using cloud::embedded::StoreProblem;
+
+namespace DataFolderFixtures {
+
+namespace {
+
+void write(const QString &file, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        qFatal("could not write %s", qPrintable(file));
+}
+
+void overwrite(const QString &file, qint64 offset, const QByteArray &bytes)
+{
+    QFile out(file);
+    if (!out.open(QIODevice::ReadWrite) || !out.seek(offset) || out.write(bytes) != bytes.size())
+        qFatal("could not change %s", qPrintable(file));
+}
+
+void execOrDie(cloud::embedded::SqliteDb &db, const char *sql)
+{
+    if (!db.exec(sql))
+        qFatal("%s: %s", sql, qPrintable(db.lastError()));
+}
+
+const QFileDevice::Permissions everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                          | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                          | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+const QFileDevice::Permissions readAndEnter = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                              | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+
+} // namespace
+
+QByteArray readAll(const QString &file)
+{
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+QStringList names()
+{
+    return {QStringLiteral("data folder is a file"),      QStringLiteral("cloud folder is a file"),
+            QStringLiteral("data folder inside a file"),  QStringLiteral("data folder not writable"),
+            QStringLiteral("accounts file not a database"), QStringLiteral("documents file not a database"),
+            QStringLiteral("accounts file damaged"),      QStringLiteral("documents file damaged"),
+            QStringLiteral("documents file from a newer version"), QStringLiteral("accounts file is a folder"),
+            QStringLiteral("accounts file read-only")};
+}
+
+BadFolder make(const QString &name, const QString &base)
+{
+    using Kind = StoreProblem::Kind;
+    QDir().mkpath(base);
+    // Ordinary users reach the folders below.
+    QFile::setPermissions(base, everyone);
+    BadFolder f;
+    f.dataDir = QDir(base).filePath(QStringLiteral("lumotales"));
+    const QString accounts = cloud::embedded::accountsFile(f.dataDir);
+    const QString documents = cloud::embedded::documentsFile(f.dataDir);
+    if (name == u"data folder is a file") {
+        f.culprit = f.dataDir;
+        f.kind = Kind::isAFile;
+        write(f.culprit, "Not a folder: notes about bedtime.\n");
+    } else if (name == u"cloud folder is a file") {
+        f.culprit = QFileInfo(documents).absolutePath();
+        f.kind = Kind::isAFile;
+        write(f.culprit, "cloud");
+    } else if (name == u"data folder inside a file") {
+        f.culprit = QDir(base).filePath(QStringLiteral("plain-file"));
+        f.dataDir = f.culprit + QStringLiteral("/lumotales");
+        f.kind = Kind::isAFile;
+        write(f.culprit, "a file where a folder should be");
+    } else if (name == u"data folder not writable") {
+        f.culprit = f.dataDir;
+        f.kind = Kind::notAccessible;
+        f.needsOrdinaryUser = true;
+        QDir().mkpath(f.dataDir);
+        QFile::setPermissions(f.dataDir, readAndEnter);
+    } else if (name == u"accounts file not a database") {
+        f.culprit = accounts;
+        f.kind = Kind::notADatabase;
+        write(f.culprit, "These are my notes, not a database.\n");
+    } else if (name == u"documents file not a database") {
+        f.culprit = documents;
+        f.kind = Kind::notADatabase;
+        QByteArray noise(8192, '\0');
+        for (int i = 0; i < noise.size(); ++i)
+            noise[i] = char((i * 131 + 7) % 251);
+        write(f.culprit, noise);
+    } else if (name == u"accounts file damaged") {
+        f.culprit = accounts;
+        f.kind = Kind::damaged;
+        makeAccountsFile(f.culprit);
+        damageFirstPage(f.culprit);
+    } else if (name == u"documents file damaged") {
+        f.culprit = documents;
+        f.kind = Kind::damaged;
+        makeDocumentsFile(f.culprit);
+        damageTable(f.culprit, QStringLiteral("documents"));
+    } else if (name == u"documents file from a newer version") {
+        f.culprit = documents;
+        f.kind = Kind::newerVersion;
+        makeDocumentsFile(f.culprit);
+        cloud::embedded::SqliteDb db;
+        db.open(f.culprit);
+        const QByteArray sql = "PRAGMA user_version=" + QByteArray::number(cloud::embedded::EmbeddedFirestore::schemaVersion() + 1);
+        execOrDie(db, sql.constData());
+    } else if (name == u"accounts file is a folder") {
+        f.culprit = accounts;
+        f.kind = Kind::notADatabase;
+        QDir().mkpath(f.culprit);
+    } else if (name == u"accounts file read-only") {
+        f.culprit = accounts;
+        f.kind = Kind::notAccessible;
+        f.needsOrdinaryUser = true;
+        makeAccountsFile(f.culprit);
+        for (const QString &folder : {f.dataDir, QFileInfo(accounts).absolutePath(), cloud::embedded::storageFolder(f.dataDir),
+                                      cloud::embedded::outboxFolder(f.dataDir)}) {
+            QDir().mkpath(folder);
+            QFile::setPermissions(folder, everyone);
+        }
+        QFile::setPermissions(f.culprit, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    } else {
+        qFatal("no bad folder named %s", qPrintable(name));
+    }
+    if (QFileInfo(f.culprit).isFile())
+        f.bytes = readAll(f.culprit);
+    return f;
+}
+
+bool unchanged(const BadFolder &folder)
+{
+    const QFileInfo info(folder.culprit);
+    if (info.isFile())
+        return readAll(folder.culprit) == folder.bytes;
+    return info.isDir() && QDir(folder.culprit).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty();
+}
+
+void asOrdinaryUser(const std::function<void()> &work)
+{
+    if (::geteuid() != 0) {
+        work();
+        return;
+    }
+    // The file-system user of this thread only; root's rights come back afterwards.
+    const int previous = setfsuid(65534);
+    const auto restore = qScopeGuard([previous] { setfsuid(uid_t(previous)); });
+    work();
+}
+
+void makeDocumentsFile(const QString &file, int documents)
+{
+    cloud::embedded::SqliteDb db;
+    if (!db.open(file, cloud::embedded::EmbeddedFirestore::schema()))
+        qFatal("could not make %s", qPrintable(file));
+    for (int i = 1; i <= documents; ++i) {
+        cloud::embedded::SqliteStatement stmt =
+            db.prepare("INSERT INTO documents(path, version, updateTime, fields) VALUES(?1, ?2, 0, ?3)");
+        stmt.bind(1, QStringLiteral("stories/s%1").arg(i))
+            .bind(2, qint64(i))
+            .bind(3, cloud::embedded::encodeDocument({{QStringLiteral("name"), QStringLiteral("Story %1").arg(i)}}));
+        if (!stmt.exec())
+            qFatal("could not fill %s", qPrintable(file));
+    }
+}
+
+void makeAccountsFile(const QString &file)
+{
+    cloud::embedded::SqliteDb db;
+    if (!db.open(file, cloud::embedded::EmbeddedAuth::schema()))
+        qFatal("could not make %s", qPrintable(file));
+    execOrDie(db, "INSERT INTO accounts(uid, email, passwordHash, providers, createdAt) "
+                  "VALUES('u1', 'mia@example.com', 'x', 'password', 0)");
+}
+
+void damageFirstPage(const QString &file)
+{
+    // The first page's table of contents starts after the 100-byte file header.
+    overwrite(file, 100, QByteArray(64, '\xA5'));
+}
+
+void damageTable(const QString &file, const QString &table)
+{
+    qint64 pageSize = 0;
+    QList<qint64> roots;
+    {
+        cloud::embedded::SqliteDb db;
+        if (!db.open(file))
+            qFatal("could not open %s", qPrintable(file));
+        cloud::embedded::SqliteStatement size = db.prepare("PRAGMA page_size");
+        if (size.step())
+            pageSize = size.columnInt(0);
+        cloud::embedded::SqliteStatement pages = db.prepare("SELECT rootpage FROM sqlite_schema WHERE tbl_name = ?1");
+        pages.bind(1, table);
+        while (pages.step())
+            roots.append(pages.columnInt(0));
+    }
+    if (pageSize <= 0 || roots.isEmpty())
+        qFatal("no table %s in %s", qPrintable(table), qPrintable(file));
+    for (qint64 root : std::as_const(roots))
+        overwrite(file, (root - 1) * pageSize, QByteArray(16, '\xA5'));
+}
+
+} // namespace DataFolderFixtures
