@@ -4,6 +4,7 @@
 #include "BackgroundMusicPlayerVM.h"
 #include "ChildVM.h"
 #include "ContentVM.h"
+#include "StoryGeneratorVM.h"
 #include "Children/ChildForm.h"
 #include "Profile/ProfileTabModel.h"
 #include "ProfileVM.h"
@@ -599,6 +600,61 @@ private Q_SLOTS:
         QVERIFY(view);
         QTest::qWait(100);
         QVERIFY(save(view->grabWindow(), QStringLiteral("reading_presenter_no_address")));
+    }
+
+    // The Create Story screens for a parent with Mia selected and Spanish stored: the tab
+    // plain, personalised, with a prompt and with the generator's popup, the language picker,
+    // the loading screen at the cover step and the daily-limit screen.
+    void createStoryScreens_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("personalised");
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<bool>("alert");
+        QTest::newRow("create_story_tab_plain") << "create_story_tab" << false << QString() << false;
+        QTest::newRow("create_story_tab_personalised") << "create_story_tab" << true << QString() << false;
+        QTest::newRow("create_story_tab_prompt") << "create_story_tab" << true << "loves to built robots." << false;
+        QTest::newRow("create_story_tab_alert") << "create_story_tab" << true << "loves to built robots." << true;
+        QTest::newRow("create_story_language_picker") << "create_story_language_picker" << true << QString() << false;
+        QTest::newRow("create_story_loading") << "create_story_loading" << true << QString() << false;
+        QTest::newRow("create_story_limit") << "create_story_limit" << true << QString() << false;
+    }
+
+    void createStoryScreens()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, personalised);
+        QFETCH(QString, prompt);
+        QFETCH(bool, alert);
+        ChildAccount mia;
+        mia.id = QStringLiteral("C1");
+        mia.name = QStringLiteral("Mia");
+        mia.genderKey = 1;
+        mia.profilePicKey = 1;
+        UserAccount account;
+        account.id = QStringLiteral("gallery-account");
+        account.name = QStringLiteral("Sam");
+        account.storyLanguageCode = QStringLiteral("es");
+        account.children = QList<ChildAccount>{mia};
+        UserVM *user = m_app->userVM();
+        user->setCurrentUser(account);
+        user->setSelectedChildAccountId(QStringLiteral("C1"));
+        StoryGeneratorVM *generator = m_app->storyGeneratorVM();
+        generator->setIsStoryPersonalizedToChild(personalised);
+        generator->setStoryPrompt(prompt);
+
+        auto view = load(page);
+        QVERIFY2(view, qPrintable(page + QStringLiteral(" did not load")));
+        if (alert)
+            generator->alert()->raise(PopupAlertType::sad, QStringLiteral("Something went wrong"),
+                                      QStringLiteral("Failed to generate the story. Please try again later."));
+        QTest::qWait(450);
+        QVERIFY(save(view->grabWindow(), QString::fromUtf8(QTest::currentDataTag())));
+        view.reset();
+        generator->alert()->dismiss();
+        generator->setStoryPrompt(QString());
+        user->setCurrentUser(std::nullopt);
+        user->setSelectedChildAccountId(QString());
     }
 
     void confettiBurst()
