@@ -3,13 +3,18 @@
 #include "AudioPlayerVM.h"
 #include "BackgroundMusicPlayerVM.h"
 #include "ChildVM.h"
+#include "ContentVM.h"
+#include "StoryGeneratorVM.h"
 #include "Children/ChildForm.h"
+#include "Profile/ProfileTabModel.h"
+#include "ProfileVM.h"
 #include "Library/CoverNetwork.h"
 #include "Library/StoryDetailState.h"
 #include "ScriptedPathMonitor.h"
 #include "LumotalesApp.h"
 #include "ScriptedStreamingPlayer.h"
 #include "Services/FirebaseManager.h"
+#include "Services/SampleLibrary.h"
 #include "Shell/StartupCheck.h"
 #include "UserVM.h"
 
@@ -61,6 +66,47 @@ private:
         if (!QTest::qWaitForWindowExposed(view.get()))
             return nullptr;
         return view;
+    }
+
+    static inline const QString profilePassword = QStringLiteral("bedtime42");
+
+    // The profile pages' account, signed in with the authentication service (made once),
+    // with its document.
+    bool signInProfileAccount()
+    {
+        cloud::Auth *auth = FirebaseManager::shared()->auth();
+        const QString email = QStringLiteral("sam.parent@example.com");
+        if (auth->currentUser() && auth->currentUser()->email == email)
+            return true;
+        std::optional<bool> done;
+        auto answer = [&](const std::optional<cloud::AuthDataResult> &result, const std::optional<cloud::Error> &) {
+            done = result.has_value();
+        };
+        auth->createUser(email, profilePassword, answer);
+        if (!QTest::qWaitFor([&] { return done.has_value(); }))
+            return false;
+        if (!*done) {
+            done.reset();
+            auth->signIn(email, profilePassword, answer);
+            if (!QTest::qWaitFor([&] { return done.has_value(); }) || !*done)
+                return false;
+        }
+        std::optional<bool> written;
+        FirebaseManager::shared()->firestore()->document(QStringLiteral("users/") + auth->currentUser()->uid).setData(
+            {{QStringLiteral("name"), QStringLiteral("Sam")}}, [&](const std::optional<cloud::Error> &error) { written = !error; });
+        return QTest::qWaitFor([&] { return written.has_value(); }) && *written;
+    }
+
+    static UserAccount profileAccount(int providerKey, const QString &name)
+    {
+        UserAccount account;
+        account.id = FirebaseManager::shared()->auth()->currentUser()->uid;
+        account.uid = account.id;
+        if (providerKey > 0)
+            account.providerKey = providerKey;
+        if (!name.isEmpty())
+            account.name = name;
+        return account;
     }
 
     bool save(const QImage &image, const QString &name)
@@ -303,6 +349,175 @@ private Q_SLOTS:
         ScriptedPathMonitor::uninstall();
     }
 
+    // The Profile tab for e-mail, Apple and Google accounts, with and without a name and a
+    // child, scrolled to its end, and with its confirmation, share sheet and child picker.
+    void profileTab_data()
+    {
+        QTest::addColumn<int>("providerKey");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("withChild");
+        QTest::addColumn<QString>("state");
+        const QString longName = QStringLiteral("Maximiliana Alexandrina Evangelina Theodora Wilhelmina "
+                                                "Bartholomew-Fitzgerald of Rosewood");
+        QTest::newRow("profile_tab_email") << 1 << "Sam" << true << QString();
+        QTest::newRow("profile_tab_email_no_name") << 1 << QString() << true << QString();
+        QTest::newRow("profile_tab_apple") << 2 << "Sam Rivers" << true << QString();
+        QTest::newRow("profile_tab_apple_no_name_no_child") << 2 << QString() << false << QString();
+        QTest::newRow("profile_tab_google") << 3 << longName << true << QString();
+        QTest::newRow("profile_tab_google_no_child") << 3 << "Sam" << false << QString();
+        QTest::newRow("profile_tab_end") << 1 << "Sam" << true << "end";
+        QTest::newRow("profile_tab_logout_confirmation") << 1 << "Sam" << true << "logout";
+        QTest::newRow("profile_tab_share_sheet") << 1 << "Sam" << true << "share";
+        QTest::newRow("profile_tab_child_picker") << 1 << "Sam" << true << "picker";
+    }
+
+    void profileTab()
+    {
+        QFETCH(int, providerKey);
+        QFETCH(QString, name);
+        QFETCH(bool, withChild);
+        QFETCH(QString, state);
+        QVERIFY(signInProfileAccount());
+        UserAccount account = profileAccount(providerKey, name);
+        if (withChild) {
+            ChildAccount mia;
+            mia.id = QStringLiteral("C1");
+            mia.name = QStringLiteral("Mia");
+            mia.genderKey = 1;
+            mia.profilePicKey = 5;
+            ChildAccount leo = mia;
+            leo.id = QStringLiteral("C2");
+            leo.name = QStringLiteral("Leo");
+            leo.genderKey = 0;
+            leo.profilePicKey = 4;
+            account.children = QList<ChildAccount>{mia, leo};
+        }
+        UserVM *user = m_app->userVM();
+        user->setCurrentUser(account);
+        user->setSelectedChildAccountId(withChild ? QStringLiteral("C1") : QString());
+
+        auto view = load(QStringLiteral("profile_tab"));
+        QVERIFY(view);
+        auto *tab = view->rootObject()->property("model").value<ProfileTabModel *>();
+        QVERIFY(tab);
+        if (state == QStringLiteral("end")) {
+            auto *flickable = view->rootObject()->property("contentFlickable").value<QQuickItem *>();
+            QVERIFY(flickable);
+            flickable->setProperty("contentY", flickable->property("contentHeight").toReal() - flickable->height());
+        } else if (state == QStringLiteral("logout")) {
+            tab->requestLogOut();
+        } else if (state == QStringLiteral("share")) {
+            tab->activate(ProfileRow::ShareApp);
+        } else if (state == QStringLiteral("picker")) {
+            tab->setShowChildPicker(true);
+        }
+        QTest::qWait(state.isEmpty() || state == QStringLiteral("end") ? 100 : 450);
+        QVERIFY(save(view->grabWindow(), QString::fromUtf8(QTest::currentDataTag())));
+        view.reset();
+        user->setCurrentUser(std::nullopt);
+        user->setSelectedChildAccountId(QString());
+    }
+
+    // Each account screen as it opens, with its validation and success popups and while it
+    // works; the real operations run against the embedded backend.
+    void accountScreens_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("providerKey");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("profile_edit_name") << "profile_edit_name" << 1 << QString();
+        QTest::newRow("profile_edit_name_empty") << "profile_edit_name" << 1 << "invalid";
+        QTest::newRow("profile_edit_name_success") << "profile_edit_name" << 1 << "success";
+        QTest::newRow("profile_edit_email") << "profile_edit_email" << 1 << QString();
+        QTest::newRow("profile_edit_email_loading") << "profile_edit_email" << 1 << "loading";
+        QTest::newRow("profile_edit_email_invalid") << "profile_edit_email" << 1 << "invalid";
+        QTest::newRow("profile_edit_email_wrong_password") << "profile_edit_email" << 1 << "refused";
+        QTest::newRow("profile_edit_email_success") << "profile_edit_email" << 1 << "success";
+        QTest::newRow("profile_edit_password") << "profile_edit_password" << 1 << QString();
+        QTest::newRow("profile_edit_password_mismatch") << "profile_edit_password" << 1 << "invalid";
+        QTest::newRow("profile_edit_password_success") << "profile_edit_password" << 1 << "success";
+        QTest::newRow("profile_delete_account") << "profile_delete_account" << 1 << QString();
+        QTest::newRow("profile_delete_account_apple") << "profile_delete_account" << 2 << QString();
+        QTest::newRow("profile_delete_account_confirmation") << "profile_delete_account" << 1 << "confirm";
+        QTest::newRow("profile_delete_account_no_password") << "profile_delete_account" << 1 << "invalid";
+    }
+
+    void accountScreens()
+    {
+        QFETCH(QString, page);
+        QFETCH(int, providerKey);
+        QFETCH(QString, state);
+        QVERIFY(signInProfileAccount());
+        ScriptedPathMonitor::install();
+        UserVM *user = m_app->userVM();
+        const UserAccount account = profileAccount(providerKey, QStringLiteral("Sam"));
+        user->setCurrentUser(account);
+        auto view = load(page);
+        QVERIFY2(view, qPrintable(page + QStringLiteral(" did not load")));
+        auto *vm = view->rootObject()->property("profileVM").value<ProfileVM *>();
+        QVERIFY(vm);
+        if (ScriptedPathMonitor *monitor = ScriptedPathMonitor::latest())
+            monitor->deliver(PathMonitor::Status::satisfied);
+        QTRY_VERIFY(vm->networkMonitor()->isConnected());
+
+        const bool name = page == QStringLiteral("profile_edit_name");
+        const bool email = page == QStringLiteral("profile_edit_email");
+        const bool password = page == QStringLiteral("profile_edit_password");
+        if (state == QStringLiteral("invalid")) {
+            if (name) {
+                vm->setName(QStringLiteral("   "));
+                vm->updateName();
+            } else if (email) {
+                vm->setCurrentPassword(profilePassword);
+                vm->setEmail(QStringLiteral("sam.parent@example"));
+                vm->changeEmail();
+            } else if (password) {
+                vm->setCurrentPassword(profilePassword);
+                vm->setPassword(QStringLiteral("moonlight7"));
+                vm->setConfirmPassword(QStringLiteral("moonlight8"));
+                vm->changePassword();
+            } else {
+                vm->validateDeleteAccount(account);
+            }
+            QTRY_VERIFY(vm->alert()->isShown());
+        } else if (state == QStringLiteral("refused")) {
+            vm->setCurrentPassword(QStringLiteral("wrongpass"));
+            vm->setEmail(QStringLiteral("sam.new@example.com"));
+            vm->changeEmail();
+            QTRY_VERIFY(vm->alert()->isShown());
+        } else if (state == QStringLiteral("success")) {
+            if (name) {
+                vm->setName(QStringLiteral("Samantha"));
+                vm->updateName();
+            } else if (email) {
+                vm->setCurrentPassword(profilePassword);
+                vm->setEmail(QStringLiteral("sam.new@example.com"));
+                vm->changeEmail();
+            } else {
+                // The same password again, so the account keeps it.
+                vm->setCurrentPassword(profilePassword);
+                vm->setPassword(profilePassword);
+                vm->setConfirmPassword(profilePassword);
+                vm->changePassword();
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(vm->alert()->isShown(), 5000);
+            QCOMPARE(vm->alert()->type(), PopupAlertType::happy);
+        } else if (state == QStringLiteral("loading")) {
+            vm->setCurrentPassword(profilePassword);
+            vm->setLoading(LoadingIndicatorOption::start);
+        } else if (state == QStringLiteral("confirm")) {
+            vm->setCurrentPassword(profilePassword);
+            QObject *screen = view->rootObject()->property("screen").value<QObject *>();
+            QVERIFY(screen);
+            screen->setProperty("showAccountDeleteConfirmation", true);
+        }
+        QTest::qWait(state.isEmpty() || state == QStringLiteral("loading") ? 100 : 450);
+        QVERIFY(save(view->grabWindow(), QString::fromUtf8(QTest::currentDataTag())));
+        view.reset();
+        user->setCurrentUser(std::nullopt);
+        ScriptedPathMonitor::uninstall();
+    }
+
     // The reading screen in its action-bar states (Save/Remove, Read Aloud and Share; the
     // countdown while narration is generated; the narration offer), with the largest text,
     // and the narration presenter without an address.
@@ -385,6 +600,61 @@ private Q_SLOTS:
         QVERIFY(view);
         QTest::qWait(100);
         QVERIFY(save(view->grabWindow(), QStringLiteral("reading_presenter_no_address")));
+    }
+
+    // The Create Story screens for a parent with Mia selected and Spanish stored: the tab
+    // plain, personalised, with a prompt and with the generator's popup, the language picker,
+    // the loading screen at the cover step and the daily-limit screen.
+    void createStoryScreens_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("personalised");
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<bool>("alert");
+        QTest::newRow("create_story_tab_plain") << "create_story_tab" << false << QString() << false;
+        QTest::newRow("create_story_tab_personalised") << "create_story_tab" << true << QString() << false;
+        QTest::newRow("create_story_tab_prompt") << "create_story_tab" << true << "loves to built robots." << false;
+        QTest::newRow("create_story_tab_alert") << "create_story_tab" << true << "loves to built robots." << true;
+        QTest::newRow("create_story_language_picker") << "create_story_language_picker" << true << QString() << false;
+        QTest::newRow("create_story_loading") << "create_story_loading" << true << QString() << false;
+        QTest::newRow("create_story_limit") << "create_story_limit" << true << QString() << false;
+    }
+
+    void createStoryScreens()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, personalised);
+        QFETCH(QString, prompt);
+        QFETCH(bool, alert);
+        ChildAccount mia;
+        mia.id = QStringLiteral("C1");
+        mia.name = QStringLiteral("Mia");
+        mia.genderKey = 1;
+        mia.profilePicKey = 1;
+        UserAccount account;
+        account.id = QStringLiteral("gallery-account");
+        account.name = QStringLiteral("Sam");
+        account.storyLanguageCode = QStringLiteral("es");
+        account.children = QList<ChildAccount>{mia};
+        UserVM *user = m_app->userVM();
+        user->setCurrentUser(account);
+        user->setSelectedChildAccountId(QStringLiteral("C1"));
+        StoryGeneratorVM *generator = m_app->storyGeneratorVM();
+        generator->setIsStoryPersonalizedToChild(personalised);
+        generator->setStoryPrompt(prompt);
+
+        auto view = load(page);
+        QVERIFY2(view, qPrintable(page + QStringLiteral(" did not load")));
+        if (alert)
+            generator->alert()->raise(PopupAlertType::sad, QStringLiteral("Something went wrong"),
+                                      QStringLiteral("Failed to generate the story. Please try again later."));
+        QTest::qWait(450);
+        QVERIFY(save(view->grabWindow(), QString::fromUtf8(QTest::currentDataTag())));
+        view.reset();
+        generator->alert()->dismiss();
+        generator->setStoryPrompt(QString());
+        user->setCurrentUser(std::nullopt);
+        user->setSelectedChildAccountId(QString());
     }
 
     void confettiBurst()
@@ -539,6 +809,95 @@ private Q_SLOTS:
         QVERIFY(view);
         QTest::qWait(page == 0 ? 2300 : 100);
         QVERIFY(save(view->grabWindow(), QString::fromUtf8(QTest::currentDataTag())));
+    }
+
+    // The library tabs and a category's story list while the first answer loads, empty, and
+    // full with the sample library; the page of the maker's other apps.
+    void libraryScreens()
+    {
+        ContentVM *content = m_app->contentVM();
+        UserVM *user = m_app->userVM();
+        UserAccount account;
+        account.id = QStringLiteral("gallery-reader");
+        ChildAccount mia;
+        mia.id = QStringLiteral("C1");
+        mia.name = QStringLiteral("Mia");
+        mia.genderKey = 1;
+        mia.profilePicKey = 1;
+        account.children = QList<ChildAccount>{mia};
+        user->setCurrentUser(account);
+        user->setSelectedChildAccountId(QStringLiteral("C1"));
+        auto listen = [&] {
+            content->listenCategories();
+            content->listenMyStories(*account.id);
+            content->listenPublicStories();
+        };
+        auto answered = [&] {
+            return !content->isLoadingCategories() && !content->isLoadingStories() && !content->isLoadingMyStories();
+        };
+        auto shoot = [&](const QString &page, const QString &name, const QVariantMap &properties = {},
+                         bool whileLoading = false) {
+            auto view = load(page, [&](QQuickItem *root) {
+                for (auto it = properties.cbegin(); it != properties.cend(); ++it)
+                    root->setProperty(it.key().toUtf8(), it.value());
+            });
+            QVERIFY2(view, qPrintable(page + QStringLiteral(" did not load")));
+            if (whileLoading) {
+                // Grabbed before the listeners can answer.
+                listen();
+                QVERIFY(content->isLoadingCategories() && content->isLoadingMyStories());
+            } else {
+                QTRY_VERIFY(answered());
+                QTest::qWait(400); // covers decode off the main thread
+            }
+            QVERIFY(save(view->grabWindow(), name));
+        };
+        // Nothing stored yet: loading, then empty.
+        shoot(QStringLiteral("library_tab"), QStringLiteral("library_tab_loading"), {}, true);
+        shoot(QStringLiteral("my_stories_tab"), QStringLiteral("my_stories_tab_loading"), {}, true);
+        QTRY_VERIFY(answered());
+        shoot(QStringLiteral("library_tab"), QStringLiteral("library_tab_empty"));
+        shoot(QStringLiteral("my_stories_tab"), QStringLiteral("my_stories_tab_empty"));
+        shoot(QStringLiteral("category_detail"), QStringLiteral("category_detail_empty"),
+              {{QStringLiteral("categoryId"), QStringLiteral("bedtime-songs")}});
+
+        // The sample library, and some of its stories saved for Mia.
+        std::optional<std::optional<cloud::Error>> loaded;
+        SampleLibrary::load(FirebaseManager::sampleLibraryFolder(), FirebaseManager::shared()->firestore(),
+                            FirebaseManager::shared()->storage(),
+                            [&](const std::optional<cloud::Error> &error) { loaded = error; });
+        QTRY_VERIFY_WITH_TIMEOUT(loaded.has_value(), 20000);
+        QVERIFY(!loaded->has_value());
+        QTRY_COMPARE(content->publicStories().size(), 12);
+        StoryGroup saved = StoryGroup::create(QList<Story>());
+        saved.id = account.id;
+        const QList<Story> library = content->publicStories();
+        for (int i = 0; i < 6; ++i) {
+            Story story = library.at(i * 2);
+            story.parentStoryId = story.id;
+            story.id = QStringLiteral("saved-%1").arg(i);
+            story.childId = mia.id;
+            story.createdDate = cloud::Timestamp(1700000000000 + i * 86400000LL);
+            saved.stories->append(story);
+        }
+        Story untitled;
+        untitled.id = QStringLiteral("saved-untitled");
+        untitled.childId = mia.id;
+        saved.stories->append(untitled);
+        bool written = false;
+        FirebaseManager::shared()->firestore()->document(QStringLiteral("myStories/") + *account.id)
+            .setData(codec::encode(saved), [&](const std::optional<cloud::Error> &) { written = true; });
+        QTRY_VERIFY(written);
+        QTRY_COMPARE(content->myStories().size(), 7);
+        shoot(QStringLiteral("library_tab"), QStringLiteral("library_tab_full"));
+        shoot(QStringLiteral("my_stories_tab"), QStringLiteral("my_stories_tab_full"));
+        shoot(QStringLiteral("category_detail"), QStringLiteral("category_detail"),
+              {{QStringLiteral("categoryId"), QStringLiteral("moon-and-stars")}});
+        shoot(QStringLiteral("recommended_apps"), QStringLiteral("recommended_apps"));
+
+        content->forgetMyStories();
+        user->setCurrentUser(std::nullopt);
+        user->setSelectedChildAccountId(QString());
     }
 };
 

@@ -3,6 +3,7 @@
 target_sources(lumotales_core PRIVATE
     Shell/AppLifecycle.h Shell/AppLifecycle.cpp
     Shell/HomeNavigation.h Shell/HomeNavigation.cpp
+    Shell/KeyboardHeight.h Shell/KeyboardHeight.cpp
     Shell/RootRoute.h Shell/RootRoute.cpp
     Shell/StartupCheck.h Shell/StartupCheck.cpp
 )
