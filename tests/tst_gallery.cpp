@@ -4,6 +4,8 @@
 #include "BackgroundMusicPlayerVM.h"
 #include "ChildVM.h"
 #include "Children/ChildForm.h"
+#include "Profile/ProfileTabModel.h"
+#include "ProfileVM.h"
 #include "Library/CoverNetwork.h"
 #include "Library/StoryDetailState.h"
 #include "ScriptedPathMonitor.h"
@@ -61,6 +63,47 @@ private:
         if (!QTest::qWaitForWindowExposed(view.get()))
             return nullptr;
         return view;
+    }
+
+    static inline const QString profilePassword = QStringLiteral("bedtime42");
+
+    // The profile pages' account, signed in with the authentication service (made once),
+    // with its document.
+    bool signInProfileAccount()
+    {
+        cloud::Auth *auth = FirebaseManager::shared()->auth();
+        const QString email = QStringLiteral("sam.parent@example.com");
+        if (auth->currentUser() && auth->currentUser()->email == email)
+            return true;
+        std::optional<bool> done;
+        auto answer = [&](const std::optional<cloud::AuthDataResult> &result, const std::optional<cloud::Error> &) {
+            done = result.has_value();
+        };
+        auth->createUser(email, profilePassword, answer);
+        if (!QTest::qWaitFor([&] { return done.has_value(); }))
+            return false;
+        if (!*done) {
+            done.reset();
+            auth->signIn(email, profilePassword, answer);
+            if (!QTest::qWaitFor([&] { return done.has_value(); }) || !*done)
+                return false;
+        }
+        std::optional<bool> written;
+        FirebaseManager::shared()->firestore()->document(QStringLiteral("users/") + auth->currentUser()->uid).setData(
+            {{QStringLiteral("name"), QStringLiteral("Sam")}}, [&](const std::optional<cloud::Error> &error) { written = !error; });
+        return QTest::qWaitFor([&] { return written.has_value(); }) && *written;
+    }
+
+    static UserAccount profileAccount(int providerKey, const QString &name)
+    {
+        UserAccount account;
+        account.id = FirebaseManager::shared()->auth()->currentUser()->uid;
+        account.uid = account.id;
+        if (providerKey > 0)
+            account.providerKey = providerKey;
+        if (!name.isEmpty())
+            account.name = name;
+        return account;
     }
 
     bool save(const QImage &image, const QString &name)
@@ -360,6 +403,172 @@ private Q_SLOTS:
         user->setSelectedChildAccountId(QString());
         UserDefaults::shared()->setShowWhatsNewScreenV2o0(showsWhatsNew);
         UserDefaults::shared()->setIsBackgroundMusicEnabled(music);
+    // The Profile tab for e-mail, Apple and Google accounts, with and without a name and a
+    // child, scrolled to its end, and with its confirmation, share sheet and child picker.
+    void profileTab_data()
+    {
+        QTest::addColumn<int>("providerKey");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("withChild");
+        QTest::addColumn<QString>("state");
+        const QString longName = QStringLiteral("Maximiliana Alexandrina Evangelina Theodora Wilhelmina "
+                                                "Bartholomew-Fitzgerald of Rosewood");
+        QTest::newRow("profile_tab_email") << 1 << "Sam" << true << QString();
+        QTest::newRow("profile_tab_email_no_name") << 1 << QString() << true << QString();
+        QTest::newRow("profile_tab_apple") << 2 << "Sam Rivers" << true << QString();
+        QTest::newRow("profile_tab_apple_no_name_no_child") << 2 << QString() << false << QString();
+        QTest::newRow("profile_tab_google") << 3 << longName << true << QString();
+        QTest::newRow("profile_tab_google_no_child") << 3 << "Sam" << false << QString();
+        QTest::newRow("profile_tab_end") << 1 << "Sam" << true << "end";
+        QTest::newRow("profile_tab_logout_confirmation") << 1 << "Sam" << true << "logout";
+        QTest::newRow("profile_tab_share_sheet") << 1 << "Sam" << true << "share";
+        QTest::newRow("profile_tab_child_picker") << 1 << "Sam" << true << "picker";
+    }
+
+    void profileTab()
+    {
+        QFETCH(int, providerKey);
+        QFETCH(QString, name);
+        QFETCH(bool, withChild);
+        QFETCH(QString, state);
+        QVERIFY(signInProfileAccount());
+        UserAccount account = profileAccount(providerKey, name);
+        if (withChild) {
+            ChildAccount mia;
+            mia.id = QStringLiteral("C1");
+            mia.name = QStringLiteral("Mia");
+            mia.genderKey = 1;
+            mia.profilePicKey = 5;
+            ChildAccount leo = mia;
+            leo.id = QStringLiteral("C2");
+            leo.name = QStringLiteral("Leo");
+            leo.genderKey = 0;
+            leo.profilePicKey = 4;
+            account.children = QList<ChildAccount>{mia, leo};
+        }
+        UserVM *user = m_app->userVM();
+        user->setCurrentUser(account);
+        user->setSelectedChildAccountId(withChild ? QStringLiteral("C1") : QString());
+
+        auto view = load(QStringLiteral("profile_tab"));
+        QVERIFY(view);
+        auto *tab = view->rootObject()->property("model").value<ProfileTabModel *>();
+        QVERIFY(tab);
+        if (state == QStringLiteral("end")) {
+            auto *flickable = view->rootObject()->property("contentFlickable").value<QQuickItem *>();
+            QVERIFY(flickable);
+            flickable->setProperty("contentY", flickable->property("contentHeight").toReal() - flickable->height());
+        } else if (state == QStringLiteral("logout")) {
+            tab->requestLogOut();
+        } else if (state == QStringLiteral("share")) {
+            tab->activate(ProfileRow::ShareApp);
+        } else if (state == QStringLiteral("picker")) {
+            tab->setShowChildPicker(true);
+        }
+        QTest::qWait(state.isEmpty() || state == QStringLiteral("end") ? 100 : 450);
+        QVERIFY(save(view->grabWindow(), QString::fromUtf8(QTest::currentDataTag())));
+        view.reset();
+        user->setCurrentUser(std::nullopt);
+        user->setSelectedChildAccountId(QString());
+    }
+
+    // Each account screen as it opens, with its validation and success popups and while it
+    // works; the real operations run against the embedded backend.
+    void accountScreens_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("providerKey");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("profile_edit_name") << "profile_edit_name" << 1 << QString();
+        QTest::newRow("profile_edit_name_empty") << "profile_edit_name" << 1 << "invalid";
+        QTest::newRow("profile_edit_name_success") << "profile_edit_name" << 1 << "success";
+        QTest::newRow("profile_edit_email") << "profile_edit_email" << 1 << QString();
+        QTest::newRow("profile_edit_email_loading") << "profile_edit_email" << 1 << "loading";
+        QTest::newRow("profile_edit_email_invalid") << "profile_edit_email" << 1 << "invalid";
+        QTest::newRow("profile_edit_email_wrong_password") << "profile_edit_email" << 1 << "refused";
+        QTest::newRow("profile_edit_email_success") << "profile_edit_email" << 1 << "success";
+        QTest::newRow("profile_edit_password") << "profile_edit_password" << 1 << QString();
+        QTest::newRow("profile_edit_password_mismatch") << "profile_edit_password" << 1 << "invalid";
+        QTest::newRow("profile_edit_password_success") << "profile_edit_password" << 1 << "success";
+        QTest::newRow("profile_delete_account") << "profile_delete_account" << 1 << QString();
+        QTest::newRow("profile_delete_account_apple") << "profile_delete_account" << 2 << QString();
+        QTest::newRow("profile_delete_account_confirmation") << "profile_delete_account" << 1 << "confirm";
+        QTest::newRow("profile_delete_account_no_password") << "profile_delete_account" << 1 << "invalid";
+    }
+
+    void accountScreens()
+    {
+        QFETCH(QString, page);
+        QFETCH(int, providerKey);
+        QFETCH(QString, state);
+        QVERIFY(signInProfileAccount());
+        ScriptedPathMonitor::install();
+        UserVM *user = m_app->userVM();
+        const UserAccount account = profileAccount(providerKey, QStringLiteral("Sam"));
+        user->setCurrentUser(account);
+        auto view = load(page);
+        QVERIFY2(view, qPrintable(page + QStringLiteral(" did not load")));
+        auto *vm = view->rootObject()->property("profileVM").value<ProfileVM *>();
+        QVERIFY(vm);
+        if (ScriptedPathMonitor *monitor = ScriptedPathMonitor::latest())
+            monitor->deliver(PathMonitor::Status::satisfied);
+        QTRY_VERIFY(vm->networkMonitor()->isConnected());
+
+        const bool name = page == QStringLiteral("profile_edit_name");
+        const bool email = page == QStringLiteral("profile_edit_email");
+        const bool password = page == QStringLiteral("profile_edit_password");
+        if (state == QStringLiteral("invalid")) {
+            if (name) {
+                vm->setName(QStringLiteral("   "));
+                vm->updateName();
+            } else if (email) {
+                vm->setCurrentPassword(profilePassword);
+                vm->setEmail(QStringLiteral("sam.parent@example"));
+                vm->changeEmail();
+            } else if (password) {
+                vm->setCurrentPassword(profilePassword);
+                vm->setPassword(QStringLiteral("moonlight7"));
+                vm->setConfirmPassword(QStringLiteral("moonlight8"));
+                vm->changePassword();
+            } else {
+                vm->validateDeleteAccount(account);
+            }
+            QTRY_VERIFY(vm->alert()->isShown());
+        } else if (state == QStringLiteral("refused")) {
+            vm->setCurrentPassword(QStringLiteral("wrongpass"));
+            vm->setEmail(QStringLiteral("sam.new@example.com"));
+            vm->changeEmail();
+            QTRY_VERIFY(vm->alert()->isShown());
+        } else if (state == QStringLiteral("success")) {
+            if (name) {
+                vm->setName(QStringLiteral("Samantha"));
+                vm->updateName();
+            } else if (email) {
+                vm->setCurrentPassword(profilePassword);
+                vm->setEmail(QStringLiteral("sam.new@example.com"));
+                vm->changeEmail();
+            } else {
+                // The same password again, so the account keeps it.
+                vm->setCurrentPassword(profilePassword);
+                vm->setPassword(profilePassword);
+                vm->setConfirmPassword(profilePassword);
+                vm->changePassword();
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(vm->alert()->isShown(), 5000);
+            QCOMPARE(vm->alert()->type(), PopupAlertType::happy);
+        } else if (state == QStringLiteral("loading")) {
+            vm->setCurrentPassword(profilePassword);
+            vm->setLoading(LoadingIndicatorOption::start);
+        } else if (state == QStringLiteral("confirm")) {
+            vm->setCurrentPassword(profilePassword);
+            QObject *screen = view->rootObject()->property("screen").value<QObject *>();
+            QVERIFY(screen);
+            screen->setProperty("showAccountDeleteConfirmation", true);
+        }
+        QTest::qWait(state.isEmpty() || state == QStringLiteral("loading") ? 100 : 450);
+        QVERIFY(save(view->grabWindow(), QString::fromUtf8(QTest::currentDataTag())));
+        view.reset();
+        user->setCurrentUser(std::nullopt);
         ScriptedPathMonitor::uninstall();
     }
 

@@ -119,6 +119,8 @@ QList<KitColors::Pair> KitColors::pairs()
     on(QStringLiteral("placeholder of an entry row"), placeholder(), overSky({fieldPlate()}));
     on(QStringLiteral("label of a profile row or capsule"), white, overSky({fieldPlate()}));
     on(QStringLiteral("name and gender on a child card"), white, overSky({cardPlate()}));
+    on(QStringLiteral("link on a field plate"), linkOnPlate(), overSky({fieldPlate()}));
+    on(QStringLiteral("secondary text on a field plate"), secondaryOnPlate(), overSky({fieldPlate()}));
     on(QStringLiteral("text of a round button"), c(ColorResource::textYellow), overSky({roundButtonPlate()}));
     on(QStringLiteral("icon of a round button"), roundButtonIcon(), overSky({roundButtonPlate()}), 3);
     onGradient(QStringLiteral("link on the bottom card"), c(ColorResource::textDarkBlue),

@@ -156,6 +156,8 @@ class KitColors : public QObject
     Q_PROPERTY(QColor cardPlate READ cardPlate CONSTANT)
     Q_PROPERTY(QColor fieldText READ fieldText CONSTANT)
     Q_PROPERTY(QColor placeholder READ placeholder CONSTANT)
+    Q_PROPERTY(QColor secondaryOnPlate READ secondaryOnPlate CONSTANT)
+    Q_PROPERTY(QColor linkOnPlate READ linkOnPlate CONSTANT)
     Q_PROPERTY(QColor onSky READ onSky CONSTANT)
     Q_PROPERTY(QColor plateShadow READ plateShadow CONSTANT)
     Q_PROPERTY(QColor lightShadow READ lightShadow CONSTANT)
@@ -192,6 +194,9 @@ public:
     static QColor cardPlate() { return QColor::fromRgbF(1, 1, 1, 0.175f); }
     static QColor fieldText() { return Qt::white; }
     static QColor placeholder() { return QColor::fromRgbF(1, 1, 1, 0.8f); }
+    // "textGray" and "buttonBlueG1" lightened to read on a field plate (the profile card).
+    static QColor secondaryOnPlate() { return QColor(0xE0, 0xDF, 0xF5); }
+    static QColor linkOnPlate() { return QColor(0xD6, 0xDC, 0xFF); }
     static QColor onSky() { return Qt::white; }
     static QColor plateShadow() { return QColor::fromRgbF(0, 0, 0, 0.175f); }
     static QColor lightShadow() { return QColor::fromRgbF(0, 0, 0, 0.1f); }

@@ -1,0 +1,81 @@
+import QtQuick
+import QtQuick.Layouts
+import Lumotales
+
+// Delete Account: what the button does, the password for an account that proves itself
+// by password, and the button, which asks for confirmation before the account goes. The
+// account is proved again by its provider, then deleted; a successful deletion ends the
+// session, and the root then shows the sign-in screens in place of the whole signed-in
+// area. A failure keeps the screen. Its presenter pops it on dismissRequested().
+FocusScope {
+    id: root
+    objectName: "profileDeleteAccountView"
+
+    signal dismissRequested()
+
+    readonly property alias screen: screen
+    readonly property ProfileVM profileVM: screen.profileVM
+    readonly property alias alertPopup: frame.alertPopup
+    readonly property alias confirmationPopup: confirmation
+
+    focus: true
+
+    AccountScreen {
+        id: screen
+        kind: AccountScreen.DeleteAccount
+        onDismissRequested: root.dismissRequested()
+    }
+
+    Component.onDestruction: screen.close()
+
+    PopupAlertViewModifier {
+        id: confirmation
+        anchors.fill: parent
+        presentedTarget: screen
+        presentedProperty: "showAccountDeleteConfirmation"
+        type: PopupAlertLayout.sad
+        title: qsTr("Delete Account")
+        subtitle: qsTr("Are you sure you want to delete your account?")
+        destructiveButtonText: qsTr("Delete Account")
+        doneButtonText: qsTr("Done")
+        cancelButtonText: qsTr("Cancel")
+        destructiveButtonAction: function() { screen.confirmDeletion() }
+
+        AccountScreenFrame {
+            id: frame
+            anchors.fill: parent
+            focus: true
+            screen: screen
+            title: qsTr("Delete Account")
+            subtitle: qsTr("Delete your Lumotales account.")
+            onCloseClicked: root.dismissRequested()
+
+            ProfileSectionHeader {
+                objectName: "passwordHeader"
+                Layout.fillWidth: true
+                visible: root.profileVM.deleteAccountNeedsPassword
+                title: qsTr("Enter your password to verify")
+                textSize: TextStyle.subheadline
+            }
+            AccountPasswordField {
+                objectName: "currentPasswordField"
+                Layout.fillWidth: true
+                visible: root.profileVM.deleteAccountNeedsPassword
+                label: qsTr("Password")
+                placeholder: qsTr("Enter Your Password")
+                text: root.profileVM.currentPassword
+                onTextEdited: text => root.profileVM.currentPassword = text
+                focus: true
+                onAccepted: screen.save()
+            }
+            AccountButton {
+                objectName: "deleteButton"
+                Layout.topMargin: 21
+                destructive: true
+                text: qsTr("Delete Account")
+                enabled: !root.profileVM.isLoading
+                onClicked: screen.save()
+            }
+        }
+    }
+}

@@ -1,0 +1,324 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Lumotales
+
+// The Profile tab: the user card, the selected child (opening the child picker over the
+// window) and Manage Children, the account rows, the app's links, "Log Out" with its
+// confirmation, and the version. Pages open on the home navigation stack through
+// UserVM.navigation.openLink(); the tab takes no inputs.
+FocusScope {
+    id: root
+    objectName: "profileTab"
+
+    readonly property alias model: tab
+    readonly property alias selectedChild: selected
+    readonly property alias logoutPopup: logoutPopup
+    readonly property alias linkAlertPopup: linkAlertPopup
+    readonly property alias shareSheet: share
+    readonly property alias childPickerCover: pickerCover
+    readonly property Flickable contentFlickable: frame.flickable
+
+    focus: true
+
+    ProfileTabModel { id: tab }
+    SelectedChild { id: selected }
+    AlertPresenter {
+        id: linkAlert
+        alert: tab.alert
+    }
+
+    component SectionHeader: ProfileSectionHeader {
+        Layout.fillWidth: true
+        textSize: TextStyle.body
+        textWeight: Font.Medium
+        textColor: "white"
+        Accessible.role: Accessible.Heading
+        Accessible.name: title
+    }
+
+    PopupAlertViewModifier {
+        id: logoutPopup
+        anchors.fill: parent
+        presentedTarget: tab
+        presentedProperty: "showLogoutConfirmation"
+        type: PopupAlertLayout.sad
+        title: qsTr("Log Out")
+        subtitle: qsTr("Are you sure you want to log out from this account?")
+        destructiveButtonText: qsTr("Log Out")
+        doneButtonText: qsTr("Done")
+        cancelButtonText: qsTr("Cancel")
+        destructiveButtonAction: function() { tab.logOut() }
+
+        PopupAlertViewModifier {
+            id: linkAlertPopup
+            anchors.fill: parent
+            presentedTarget: linkAlert
+            presentedProperty: "isPresented"
+            type: tab.alert.type
+            title: tab.alert.title
+            subtitle: tab.alert.message
+            destructiveButtonText: qsTr("Delete")
+            doneButtonText: qsTr("Done")
+            cancelButtonText: qsTr("Cancel")
+
+            // Over the content, but first in the keyboard's order.
+            MusicBar {
+                z: 1
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+            }
+
+            ChildScreenFrame {
+                id: frame
+                anchors.fill: parent
+                focus: true
+                showsCloseButton: false
+                bottomPadding: 40
+                spacing: 25
+
+                Text {
+                    objectName: "title"
+                    Layout.fillWidth: true
+                    text: qsTr("Profile")
+                    color: ColorResource.textYellow
+                    font: TextStyle.font(TextStyle.title, Font.Bold)
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                    textFormat: Text.PlainText
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+
+                // The user card.
+                Item {
+                    objectName: "userCard"
+                    Layout.fillWidth: true
+                    implicitHeight: Math.max(55, cardText.implicitHeight) + 30
+
+                    Plate {
+                        anchors.fill: parent
+                        fillColor: Qt.rgba(1, 1, 1, 0.15)
+                        cornerRadius: 5
+                        shadowColor: Qt.rgba(0, 0, 0, 0.175)
+                    }
+
+                    RowLayout {
+                        anchors.fill: parent
+                        anchors.margins: 15
+                        spacing: 15
+
+                        TintedImage {
+                            Layout.preferredWidth: 55
+                            Layout.preferredHeight: 55
+                            Layout.alignment: Qt.AlignVCenter
+                            source: ImageResource.url(ImageResource.profilePic0)
+                            Accessible.ignored: true
+                        }
+                        ColumnLayout {
+                            id: cardText
+                            Layout.fillWidth: true
+                            Layout.alignment: Qt.AlignVCenter
+                            spacing: 5
+
+                            // Without a name, the text is the link to the name screen.
+                            PlainButton {
+                                id: nameLink
+                                objectName: "cardName"
+                                Layout.fillWidth: true
+                                implicitHeight: nameText.implicitHeight
+                                text: tab.cardName
+                                focusPolicy: tab.hasName ? Qt.NoFocus : Qt.StrongFocus
+                                Accessible.role: tab.hasName ? Accessible.StaticText : Accessible.Link
+                                Accessible.focusable: !tab.hasName
+                                onClicked: tab.cardNameClicked()
+
+                                Text {
+                                    id: nameText
+                                    width: parent.width
+                                    text: nameLink.text
+                                    color: tab.hasName ? "white" : KitColors.linkOnPlate
+                                    opacity: nameLink.down && !tab.hasName ? KitColors.pressedOpacity : 1
+                                    font: {
+                                        var f = TextStyle.font(TextStyle.subheadline, Font.Medium)
+                                        f.underline = !tab.hasName
+                                        return f
+                                    }
+                                    maximumLineCount: 2
+                                    wrapMode: Text.Wrap
+                                    elide: Text.ElideRight
+                                    horizontalAlignment: Text.AlignLeft
+                                    textFormat: Text.PlainText
+                                }
+                            }
+                            Text {
+                                objectName: "cardEmail"
+                                Layout.fillWidth: true
+                                visible: tab.email !== ""
+                                text: tab.email
+                                color: KitColors.secondaryOnPlate
+                                font: TextStyle.font(TextStyle.caption2, Font.Normal)
+                                maximumLineCount: 1
+                                elide: Text.ElideRight
+                                horizontalAlignment: Text.AlignLeft
+                                textFormat: Text.PlainText
+                            }
+                        }
+                    }
+                }
+
+                ColumnLayout {
+                    objectName: "childrenSection"
+                    Layout.fillWidth: true
+                    spacing: 14
+
+                    SectionHeader { title: qsTr("Children's Profiles") }
+
+                    // The selected child's card, opening the child picker.
+                    PlainButton {
+                        id: childCard
+                        objectName: "selectedChildCard"
+                        Layout.fillWidth: true
+                        implicitHeight: childItem.implicitHeight
+                        text: childItem.name
+                        focusRadius: 5
+                        Accessible.name: childItem.Accessible.name
+                        onClicked: tab.showChildPicker = true
+
+                        readonly property string name: childItem.name
+
+                        ProfileChildPickerItem {
+                            id: childItem
+                            anchors.fill: parent
+                            child: selected.child
+                            imageHeight: 45
+                            bgColor: KitColors.cardPlate
+                            vPadding: 10
+                            hPadding: 15
+                            cornerRadius: 5
+                            shadowColor: Qt.rgba(0, 0, 0, 0.175)
+                            opacity: childCard.down ? 0.8 : 1
+                            // The button around it carries the name.
+                            Accessible.ignored: true
+                        }
+                    }
+
+                    ProfileMenuRow {
+                        objectName: "manageChildrenRow"
+                        Layout.fillWidth: true
+                        text: qsTr("Manage Children")
+                        onClicked: tab.openManageChildren()
+                    }
+                }
+
+                ColumnLayout {
+                    objectName: "accountSection"
+                    Layout.fillWidth: true
+                    spacing: 14
+
+                    SectionHeader { title: qsTr("Your Account") }
+
+                    Repeater {
+                        model: tab.accountRows
+
+                        ProfileMenuRow {
+                            required property string key
+                            required property int row
+                            required text
+                            objectName: key + "Row"
+                            Layout.fillWidth: true
+                            onClicked: tab.activate(row)
+                        }
+                    }
+                }
+
+                ColumnLayout {
+                    objectName: "otherSection"
+                    Layout.fillWidth: true
+                    spacing: 14
+
+                    SectionHeader { title: qsTr("Other") }
+
+                    Repeater {
+                        model: tab.otherRows
+
+                        ProfileMenuRow {
+                            required property string key
+                            required property int row
+                            required text
+                            objectName: key + "Row"
+                            Layout.fillWidth: true
+                            Accessible.role: Accessible.Link
+                            onClicked: tab.activate(row)
+                        }
+                    }
+                }
+
+                AccountButton {
+                    objectName: "logOutButton"
+                    Layout.topMargin: 10
+                    destructive: true
+                    text: qsTr("Log Out")
+                    textSize: TextStyle.subheadline
+                    textWeight: Font.Medium
+                    enabled: tab.canLogOut
+                    onClicked: tab.requestLogOut()
+                }
+
+                Text {
+                    objectName: "versionText"
+                    Layout.fillWidth: true
+                    visible: text !== ""
+                    text: tab.versionText
+                    color: ColorResource.textGray
+                    font: TextStyle.font(TextStyle.caption, Font.Normal)
+                    horizontalAlignment: Text.AlignHCenter
+                    maximumLineCount: 1
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 8
+                    elide: Text.ElideRight
+                    textFormat: Text.PlainText
+                }
+            }
+
+        }
+    }
+
+    ShareSheet {
+        id: share
+        presentedTarget: tab
+        presentedProperty: "showShareSheet"
+        items: tab.shareItems
+    }
+
+    // The child picker, over the whole window.
+    T.Popup {
+        id: pickerCover
+        objectName: "childPickerCover"
+        parent: T.Overlay.overlay
+        x: 0
+        y: 0
+        width: parent ? parent.width : 0
+        height: parent ? parent.height : 0
+        padding: 0
+        modal: true
+        dim: false
+        focus: true
+        closePolicy: T.Popup.NoAutoClose
+        background: null
+        visible: tab.showChildPicker
+
+        readonly property Item picker: pickerLoader.item
+
+        contentItem: Loader {
+            id: pickerLoader
+            active: tab.showChildPicker
+            focus: true
+            sourceComponent: ChildPickerView {
+                cameFrom: ChildPickerCameFrom.profile
+                onDismissRequested: tab.showChildPicker = false
+            }
+        }
+    }
+}

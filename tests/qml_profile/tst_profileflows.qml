@@ -1,0 +1,474 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Lumotales
+import LumotalesTest
+
+// The Profile tab and the account screens as a parent uses them, in a window, against the
+// embedded backend: the tab on a navigation stack that pushes the page each link asks for
+// and pops it when the page is done, as the home screen does.
+Item {
+    id: window
+    width: 390
+    height: 844
+
+    Component { id: manageChildrenPage; ProfileManageChildrenView {} }
+    Component { id: namePage; ProfileEditNameView {} }
+    Component { id: emailPage; ProfileEditEmailView {} }
+    Component { id: passwordPage; ProfileEditPasswordView {} }
+    Component { id: deletePage; ProfileDeleteAccountView {} }
+    Component { id: contentView; ContentView { anchors.fill: parent } }
+
+    Component {
+        id: homeStack
+        StackView {
+            id: stack
+            anchors.fill: parent
+            focus: true
+            initialItem: ProfileTab {}
+
+            Connections {
+                target: UserVM.navigation
+                function onLinkRequested(page, inputs) {
+                    var pages = {}
+                    pages[HomeNavigation.ManageChildren] = manageChildrenPage
+                    pages[HomeNavigation.ChangeName] = namePage
+                    pages[HomeNavigation.ChangeEmail] = emailPage
+                    pages[HomeNavigation.ChangePassword] = passwordPage
+                    pages[HomeNavigation.DeleteAccount] = deletePage
+                    var item = stack.push(pages[page], {}, StackView.Immediate)
+                    item.dismissRequested.connect(function() { stack.pop(StackView.Immediate) })
+                }
+            }
+        }
+    }
+
+    TestCase {
+        name: "ProfileFlows"
+        when: windowShown
+
+        property var stack: null
+        property var tab: null
+        property string email: ""
+
+        function init() {
+            TestBackend.setOnline(true)
+            TestBackend.setLinksOpen(true)
+            TestBackend.clearOpenedLinks()
+            tryCompare(UserVM, "isLoading", false, 3000)
+        }
+
+        function control(parent, name) {
+            var found = findChild(parent, name)
+            verify(found, name + " exists")
+            return found
+        }
+
+        function typeInto(field, text) {
+            mouseClick(field)
+            tryVerify(function() { return field.input.activeFocus }, 1000, "the field takes the focus")
+            field.input.selectAll()
+            if (text === "")
+                keyClick(Qt.Key_Delete)
+            for (var i = 0; i < text.length; ++i)
+                keyClick(text[i])
+        }
+
+        // Signs an account in and shows the tab on the home stack.
+        function openTab(fields) {
+            email = TestBackend.signIn(fields)
+            verify(email !== "", "signed in")
+            stack = createTemporaryObject(homeStack, window)
+            verify(stack)
+            tab = stack.currentItem
+            compare(tab.objectName, "profileTab")
+        }
+
+        function findItem(parent, matches) {
+            for (var i = 0; i < parent.children.length; ++i) {
+                var item = parent.children[i]
+                if (matches(item))
+                    return item
+                var inner = findItem(item, matches)
+                if (inner)
+                    return inner
+            }
+            return null
+        }
+
+        function visibleRows(sectionName) {
+            var section = control(tab, sectionName)
+            var keys = []
+            for (var i = 0; i < section.children.length; ++i) {
+                var item = section.children[i]
+                if (item.visible && item.objectName.length > 3 && item.objectName.slice(-3) === "Row")
+                    keys.push(item.objectName)
+            }
+            return keys
+        }
+
+        // Opens a row's page and waits until its model is online.
+        function openPage(rowName, pageName) {
+            clickInTab(control(tab, rowName))
+            tryVerify(function() { return stack.currentItem.objectName === pageName }, 2000, pageName + " is pushed")
+            var page = stack.currentItem
+            if (page.profileVM)
+                tryVerify(function() { return page.profileVM.networkMonitor.isConnected }, 2000, "the page is online")
+            return page
+        }
+
+        function waitForPopup(popup, title) {
+            tryCompare(popup.popup, "opened", true, 5000)
+            compare(popup.title, title)
+        }
+
+        // Closes a popup with its close control; a success's popup takes its screen along.
+        function closePopup(popup) {
+            var card = popup.popup
+            mouseClick(control(popup.card, "closeButton"))
+            tryVerify(function() { return !card || !card.visible }, 2000, "the popup closes")
+        }
+
+        // Scrolls the tab until `item` is in view, then clicks it.
+        function clickInTab(item) {
+            var flickable = tab.contentFlickable
+            var at = item.mapToItem(flickable.contentItem, 0, 0)
+            flickable.contentY = Math.max(0, Math.min(at.y - 120, flickable.contentHeight - flickable.height))
+            mouseClick(item)
+        }
+
+        function child(id, name, picKey) {
+            return { "id": id, "name": name, "genderKey": 1, "profilePicKey": picKey }
+        }
+
+        function test_accountRowsFollowTheProvider_data() {
+            var allRows = ["changeNameRow", "changeEmailRow", "changePasswordRow", "deleteAccountRow"]
+            var someRows = ["changeNameRow", "deleteAccountRow"]
+            return [
+                { tag: "e-mail and password", fields: { providerKey: 1, name: "Sam" }, rows: allRows },
+                { tag: "Sign in with Apple", fields: { providerKey: 2, name: "Sam" }, rows: someRows },
+                { tag: "Google Sign-In", fields: { providerKey: 3, name: "Sam" }, rows: someRows },
+                { tag: "no provider", fields: { name: "Sam" }, rows: someRows },
+                { tag: "no name", fields: { providerKey: 1 },
+                  rows: ["enterNameRow", "changeEmailRow", "changePasswordRow", "deleteAccountRow"] },
+            ]
+        }
+
+        function test_accountRowsFollowTheProvider(data) {
+            openTab(data.fields)
+            compare(visibleRows("accountSection"), data.rows)
+            var named = data.fields.name !== undefined
+            compare(control(tab, "cardName").text, named ? "Sam" : "Enter Your Name")
+            compare(control(tab, data.rows[0]).text, named ? "Change Name" : "Enter Your Name")
+            // The address is the signed-in user's, whatever the document holds.
+            compare(control(tab, "cardEmail").text, email)
+            verify(control(tab, "cardEmail").visible)
+            compare(visibleRows("otherSection"),
+                    ["rateAppRow", "shareAppRow", "termsOfUseRow", "privacyPolicyRow", "contactUsRow"])
+            verify(/^Version .+/.test(control(tab, "versionText").text))
+            compare(control(tab, "title").text, "Profile")
+        }
+
+        function test_changeNameUpdatesTheCard() {
+            openTab({ providerKey: 1, name: "Sam" })
+            var page = openPage("changeNameRow", "profileEditNameView")
+            var field = control(page, "nameField")
+            compare(field.text, "Sam", "the field starts with the account's name")
+
+            typeInto(field, "   ")
+            mouseClick(control(page, "saveButton"))
+            waitForPopup(page.alertPopup, "Name cannot be empty")
+            compare(page.alertPopup.subtitle, "")
+            closePopup(page.alertPopup)
+            compare(stack.currentItem, page, "a refusal keeps the screen")
+
+            typeInto(field, "  Ann  ")
+            keyClick(Qt.Key_Return)
+            waitForPopup(page.alertPopup, "Name changed successfully")
+            compare(TestBackend.accountField("name"), "Ann", "stored without the blanks")
+            compare(field.text, "  Ann  ", "the field keeps what was typed")
+            closePopup(page.alertPopup)
+            tryVerify(function() { return stack.currentItem === tab }, 2000, "closing the popup closes the screen")
+            tryCompare(control(tab, "cardName"), "text", "Ann", 5000)
+            compare(control(tab, "changeNameRow").text, "Change Name")
+        }
+
+        function test_enterYourNameOpensTheNameScreen() {
+            openTab({ providerKey: 2 })
+            var link = control(tab, "cardName")
+            compare(link.text, "Enter Your Name")
+            mouseClick(link)
+            tryVerify(function() { return stack.currentItem.objectName === "profileEditNameView" })
+            compare(control(stack.currentItem, "nameField").text, "")
+            // The close button and Escape both close it.
+            mouseClick(control(stack.currentItem, "closeButton"))
+            tryVerify(function() { return stack.currentItem === tab })
+            var page = openPage("enterNameRow", "profileEditNameView")
+            keyClick(Qt.Key_Escape)
+            tryVerify(function() { return stack.currentItem === tab })
+        }
+
+        function test_changeEmailSendsTheVerificationMail() {
+            openTab({ providerKey: 1, name: "Sam" })
+            var page = openPage("changeEmailRow", "profileEditEmailView")
+            compare(control(page, "emailField").text, email, "the field starts with the signed-in address")
+            compare(control(page, "currentPasswordField").text, "")
+            var mails = TestBackend.mailCount()
+
+            // A wrong password is refused by the service; nothing is sent.
+            typeInto(control(page, "currentPasswordField"), "wrongpass")
+            typeInto(control(page, "emailField"), "new.parent@example.com")
+            mouseClick(control(page, "saveButton"))
+            waitForPopup(page.alertPopup, "Error")
+            verify(page.alertPopup.subtitle !== "")
+            closePopup(page.alertPopup)
+            compare(stack.currentItem, page)
+            compare(TestBackend.mailCount(), mails)
+            compare(page.profileVM.email, "new.parent@example.com")
+
+            typeInto(control(page, "currentPasswordField"), "bedtime42")
+            mouseClick(control(page, "saveButton"))
+            verify(!control(page, "saveButton").enabled, "Save is disabled while the request runs")
+            waitForPopup(page.alertPopup, "Requested to change the Email")
+            compare(page.alertPopup.subtitle,
+                    "You will receive an email to verify this email change.\n\n"
+                    + "Please check the inbox of the new email address you've provided.\n\n"
+                    + "You will have to log in to this app again once you have verified this email change.")
+            compare(TestBackend.mailCount(), mails + 1)
+            compare(TestBackend.lastMail().to, "new.parent@example.com")
+            closePopup(page.alertPopup)
+            tryVerify(function() { return stack.currentItem === tab }, 2000, "closing the popup closes the screen")
+            // The address changes only once the mail's link is followed.
+            compare(control(tab, "cardEmail").text, email)
+        }
+
+        function test_changePasswordThenLogInWithIt() {
+            openTab({ providerKey: 1, name: "Sam" })
+            var page = openPage("changePasswordRow", "profileEditPasswordView")
+            var current = control(page, "currentPasswordField")
+            var next = control(page, "passwordField")
+            var confirm = control(page, "confirmPasswordField")
+            compare([current.text, next.text, confirm.text], ["", "", ""])
+
+            typeInto(current, "bedtime42")
+            typeInto(next, "moonlight7")
+            typeInto(confirm, "Moonlight7")
+            mouseClick(control(page, "saveButton"))
+            waitForPopup(page.alertPopup, "Passwords are not matching")
+            compare(page.alertPopup.subtitle, "Please make sure both New Password and Confirm Password are the same")
+            closePopup(page.alertPopup)
+            compare(stack.currentItem, page)
+
+            typeInto(current, "bedtime42")
+            typeInto(next, "moonlight7")
+            typeInto(confirm, "moonlight7")
+            keyClick(Qt.Key_Return)
+            waitForPopup(page.alertPopup, "Password changed successfully")
+            closePopup(page.alertPopup)
+            tryVerify(function() { return stack.currentItem === tab }, 2000, "closing the popup closes the screen")
+
+            verify(!TestBackend.logIn(email, "bedtime42"), "the old password is refused")
+            verify(TestBackend.logIn(email, "moonlight7"), "the new password logs in")
+        }
+
+        function test_logOutAfterConfirmation() {
+            openTab({ providerKey: 1, name: "Sam", children: [child("C1", "Mia", 2)] })
+            UserDefaults.selectedChildAccountId = "C1"
+            var button = control(tab, "logOutButton")
+
+            // Closing the confirmation changes nothing.
+            clickInTab(button)
+            waitForPopup(tab.logoutPopup, "Log Out")
+            compare(tab.logoutPopup.subtitle, "Are you sure you want to log out from this account?")
+            closePopup(tab.logoutPopup)
+            wait(50)
+            verify(!UserVM.isLoading)
+            verify(UserVM.hasCurrentUser)
+
+            clickInTab(button)
+            tryCompare(tab.logoutPopup.popup, "opened", true)
+            mouseClick(control(tab.logoutPopup.card, "destructiveButton"))
+            tryCompare(tab.logoutPopup.popup, "visible", false)
+            tryCompare(UserVM, "isLoading", true)
+            verify(!button.enabled, "Log Out does not react while signing out")
+            clickInTab(button)
+            verify(!tab.logoutPopup.isPresented)
+
+            tryCompare(UserVM, "hasCurrentUser", false, 3000)
+            compare(UserDefaults.selectedChildAccountId, "")
+            compare(UserVM.navigation.selectedTab, 0)
+            tryCompare(RootRoute, "area", RootRoute.signIn)
+            var root = createTemporaryObject(contentView, window)
+            tryVerify(function() { return root.screen && root.screen.objectName === "authView" }, 2000,
+                      "the root shows the sign-in screens")
+        }
+
+        function test_deleteAccount() {
+            openTab({ providerKey: 1, name: "Sam", children: [child("C1", "Mia", 2)] })
+            UserDefaults.selectedChildAccountId = "C1"
+            verify(TestBackend.writeMyStories())
+            var uid = TestBackend.uid()
+            var page = openPage("deleteAccountRow", "profileDeleteAccountView")
+            compare(control(page, "title").text, "Delete Account")
+            compare(control(page, "subtitle").text, "Delete your Lumotales account.")
+            verify(control(page, "passwordHeader").visible)
+            verify(control(page, "currentPasswordField").visible)
+
+            // Without the password: the model's popup, and the screen stays.
+            mouseClick(control(page, "deleteButton"))
+            waitForPopup(page.confirmationPopup, "Delete Account")
+            compare(page.confirmationPopup.subtitle, "Are you sure you want to delete your account?")
+            mouseClick(control(page.confirmationPopup.card, "destructiveButton"))
+            waitForPopup(page.alertPopup, "Enter your current password verify the account deletion")
+            verify(!page.profileVM.isLoading)
+            closePopup(page.alertPopup)
+            compare(stack.currentItem, page)
+
+            // Closing the confirmation deletes nothing.
+            typeInto(control(page, "currentPasswordField"), "bedtime42")
+            mouseClick(control(page, "deleteButton"))
+            tryCompare(page.confirmationPopup.popup, "opened", true)
+            closePopup(page.confirmationPopup)
+            wait(50)
+            verify(UserVM.hasCurrentUser)
+            compare(page.profileVM.currentPassword, "bedtime42")
+
+            mouseClick(control(page, "deleteButton"))
+            tryCompare(page.confirmationPopup.popup, "opened", true)
+            mouseClick(control(page.confirmationPopup.card, "destructiveButton"))
+            tryCompare(UserVM, "hasCurrentUser", false, 10000)
+            verify(!page.alertPopup.popup.visible, "a successful deletion shows no popup")
+            compare(UserDefaults.selectedChildAccountId, "")
+            tryCompare(RootRoute, "area", RootRoute.signIn)
+            verify(!TestBackend.documentExists("users/" + uid))
+            verify(!TestBackend.documentExists("myStories/" + uid))
+            verify(!TestBackend.logIn(email, "bedtime42"), "the account is gone")
+        }
+
+        function test_deleteAsksForThePasswordOnlyWhenItProvesTheAccount_data() {
+            return [
+                { tag: "Sign in with Apple", fields: { providerKey: 2 }, asks: false },
+                { tag: "Google Sign-In", fields: { providerKey: 3 }, asks: false },
+                { tag: "e-mail and password", fields: { providerKey: 1 }, asks: true },
+            ]
+        }
+
+        function test_deleteAsksForThePasswordOnlyWhenItProvesTheAccount(data) {
+            openTab(data.fields)
+            var page = openPage("deleteAccountRow", "profileDeleteAccountView")
+            compare(control(page, "passwordHeader").visible, data.asks)
+            compare(control(page, "currentPasswordField").visible, data.asks)
+            verify(control(page, "deleteButton").visible)
+        }
+
+        function test_selectedChildCardOpensThePicker() {
+            openTab({ providerKey: 1, name: "Sam", children: [child("C1", "Mia", 2), child("C2", "Leo", 4)] })
+            UserDefaults.selectedChildAccountId = "C1"
+            var card = control(tab, "selectedChildCard")
+            tryCompare(card, "name", "Mia")
+
+            mouseClick(card)
+            tryCompare(tab.childPickerCover, "opened", true)
+            var picker = tab.childPickerCover.picker
+            verify(picker)
+            compare(picker.cameFrom, ChildPickerCameFrom.profile)
+            compare(picker.width, window.width, "the picker covers the window")
+            mouseClick(control(picker, "childRow1"))
+            tryCompare(tab.childPickerCover, "visible", false)
+            compare(UserDefaults.selectedChildAccountId, "C2")
+            tryCompare(card, "name", "Leo")
+
+            // Keyboard: the card opens it, Escape closes it.
+            card.forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            tryCompare(tab.childPickerCover, "opened", true)
+            keyClick(Qt.Key_Escape)
+            tryCompare(tab.childPickerCover, "visible", false)
+            compare(UserDefaults.selectedChildAccountId, "C2")
+
+            // A stored id of no child shows the card without one.
+            UserDefaults.selectedChildAccountId = "gone"
+            tryCompare(card, "name", "Switch Child")
+        }
+
+        function test_keyboardOrder() {
+            openTab({ providerKey: 1, children: [child("C1", "Mia", 2)] })
+            tab.forceActiveFocus()
+            var expected = ["musicButton", "cardName", "selectedChildCard", "manageChildrenRow", "enterNameRow",
+                            "changeEmailRow", "changePasswordRow", "deleteAccountRow", "rateAppRow", "shareAppRow",
+                            "termsOfUseRow", "privacyPolicyRow", "contactUsRow", "logOutButton"]
+            for (var i = 0; i < expected.length; ++i) {
+                keyClick(Qt.Key_Tab)
+                verify(control(tab, expected[i]).activeFocus, expected[i] + " has the focus")
+            }
+            // Enter on the card's link opens the name screen.
+            control(tab, "cardName").forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            tryVerify(function() { return stack.currentItem.objectName === "profileEditNameView" })
+        }
+
+        function test_manageChildrenIsPushed() {
+            openTab({ providerKey: 1, name: "Sam" })
+            clickInTab(control(tab, "manageChildrenRow"))
+            tryVerify(function() { return stack.currentItem.objectName === "profileManageChildrenView" })
+            mouseClick(control(stack.currentItem, "closeButton"))
+            tryVerify(function() { return stack.currentItem === tab })
+        }
+
+        function test_linksGoToTheSystem() {
+            openTab({ providerKey: 1, name: "Sam" })
+            clickInTab(control(tab, "rateAppRow"))
+            clickInTab(control(tab, "termsOfUseRow"))
+            clickInTab(control(tab, "privacyPolicyRow"))
+            // Keyboard: Enter on a focused row.
+            control(tab, "contactUsRow").forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            var opened = TestBackend.openedLinks()
+            compare(opened.length, 4)
+            verify(/^itms-apps:\/\/.*action=write-review$/.test(opened[0]), opened[0])
+            verify(/\/pages\/legal\/terms-of-use\/$/.test(opened[1]), opened[1])
+            verify(/\/pages\/legal\/privacy-policy\/$/.test(opened[2]), opened[2])
+            verify(/^mailto:.*subject=Contact(%20| )-(%20| )Lumotales/.test(opened[3]), opened[3])
+
+            // Sharing opens the share sheet with the store page, and opens no link.
+            clickInTab(control(tab, "shareAppRow"))
+            tryCompare(tab.shareSheet.sheet, "opened", true)
+            compare(tab.shareSheet.items.length, 1)
+            verify(/^https:\/\/.*\/app\/id/.test(tab.shareSheet.items[0].toString()))
+            compare(TestBackend.openedLinks().length, 4)
+            // A tap outside the sheet closes it, and so does its close button.
+            mouseClick(window, window.width / 2, 40)
+            tryCompare(tab.shareSheet.sheet, "visible", false)
+            tryCompare(tab.model, "showShareSheet", false)
+            clickInTab(control(tab, "shareAppRow"))
+            tryCompare(tab.shareSheet.sheet, "opened", true)
+            var closeButton = findItem(tab.shareSheet.sheet.contentItem, function(item) { return item.iconString === "xmark" })
+            verify(closeButton, "the sheet has a close button")
+            mouseClick(closeButton)
+            tryCompare(tab.shareSheet.sheet, "visible", false)
+            tryCompare(tab.model, "showShareSheet", false)
+
+            // A link nothing on the device opens says so.
+            TestBackend.setLinksOpen(false)
+            clickInTab(control(tab, "termsOfUseRow"))
+            waitForPopup(tab.linkAlertPopup, "Couldn't open the link")
+            closePopup(tab.linkAlertPopup)
+            verify(!tab.model.alert.shown)
+        }
+
+        function test_offlineSaveKeepsTheScreen() {
+            openTab({ providerKey: 1, name: "Sam" })
+            TestBackend.setOnline(false)
+            mouseClick(control(tab, "changeNameRow"))
+            tryVerify(function() { return stack.currentItem.objectName === "profileEditNameView" })
+            var page = stack.currentItem
+            wait(50)
+            mouseClick(control(page, "saveButton"))
+            waitForPopup(page.alertPopup, "No Internet")
+            compare(page.alertPopup.subtitle, "Please make sure you're connected to the internet and try again.")
+            closePopup(page.alertPopup)
+            compare(stack.currentItem, page)
+            compare(TestBackend.accountField("name"), "Sam")
+        }
+    }
+}
