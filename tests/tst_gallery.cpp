@@ -403,6 +403,9 @@ private Q_SLOTS:
         user->setSelectedChildAccountId(QString());
         UserDefaults::shared()->setShowWhatsNewScreenV2o0(showsWhatsNew);
         UserDefaults::shared()->setIsBackgroundMusicEnabled(music);
+        ScriptedPathMonitor::uninstall();
+    }
+
     // The Profile tab for e-mail, Apple and Google accounts, with and without a name and a
     // child, scrolled to its end, and with its confirmation, share sheet and child picker.
     void profileTab_data()

@@ -227,6 +227,44 @@ Item {
             compare(UserVM.navigation.selectedTab, TabBarItems.profile)
         }
 
+        // The Profile tab's rows open their pages as links: they go on the stack over the
+        // tab, never into the path, and close themselves.
+        function test_profileLinksOpenPagesOnTheStack() {
+            var home = showHome()
+            var stack = home.stack
+            UserVM.navigation.selectedTab = TabBarItems.profile
+            tryVerify(function() { return home.tabScreen && home.tabScreen.objectName === "profileTab" })
+            mouseClick(control(home.tabScreen, "changeNameRow"))
+            tryCompare(stack, "busy", false)
+            compare(stack.depth, 2)
+            compare(stack.currentItem.objectName, "profileEditNameView")
+            stack.currentItem.dismissRequested()
+            tryCompare(stack, "busy", false)
+            compare(stack.depth, 1)
+
+            mouseClick(control(home.tabScreen, "manageChildrenRow"))
+            tryCompare(stack, "busy", false)
+            var manage = stack.currentItem
+            compare(manage.objectName, "profileManageChildrenView")
+            // Its child form is a link of its own, on top.
+            manage.childFormRequested(FormType.edit, "C2", 1)
+            tryCompare(stack, "busy", false)
+            compare(stack.depth, 3)
+            var form = stack.currentItem
+            compare(form.objectName, "addChildView")
+            compare(form.formType, FormType.edit)
+            compare(form.childId, "C2")
+            compare(form.childIndex, 1)
+            compare(UserVM.navigation.navPathCount, 0)
+            form.dismissRequested()
+            tryCompare(stack, "busy", false)
+            compare(stack.currentItem, manage)
+            manage.dismissRequested()
+            tryCompare(stack, "busy", false)
+            compare(stack.depth, 1)
+            compare(home.homeStack.entries, [])
+        }
+
         function test_pathCutElsewherePopsItsPages() {
             var home = showHome()
             TestBackend.appendStory("S1", "One")
