@@ -207,6 +207,11 @@ void StoryGeneratorVM::generateAudio(const Story &story, const UserAccount &user
 
 bool StoryGeneratorVM::startStoryRequest(const QString &prompt, StoryLanguage language)
 {
+    return startStoryRequest(prompt, language, StoryCompletion());
+}
+
+bool StoryGeneratorVM::startStoryRequest(const QString &prompt, StoryLanguage language, StoryCompletion completion)
+{
     UserVM *userVM = UserVM::shared();
     if (!userVM || !userVM->currentUser() || isStoryRequestRunning())
         return false;
@@ -222,14 +227,17 @@ bool StoryGeneratorVM::startStoryRequest(const QString &prompt, StoryLanguage la
 
     m_storyRequestPending = true;
     QPointer<StoryGeneratorVM> self(this);
-    runInBackgroundTask(QStringLiteral("storyGen"), [self, prompt, language, user, child = *child] {
+    runInBackgroundTask(QStringLiteral("storyGen"), [self, prompt, language, user, child = *child,
+                                                     completion = std::move(completion)] {
         if (!self)
             return;
         self->m_storyRequestPending = false;
         UserDefaults *defaults = UserDefaults::shared();
         self->generateStory(prompt, language, user, child, defaults->dailyStoryGenCount(), defaults->lastStoryGenDate(),
                             defaults->alltimeStoryGenCount(),
-                            [self](bool success, const std::optional<Story> &story) {
+                            [self, completion](bool success, const std::optional<Story> &story) {
+                                if (completion)
+                                    completion(success, story);
                                 if (self)
                                     Q_EMIT self->storyRequestFinished(success, story ? story->id.value_or(QString())
                                                                                      : QString());

@@ -149,6 +149,9 @@ public:
     // account or a selected child, or while a request runs. The outcome comes through
     // storyRequestFinished.
     Q_INVOKABLE bool startStoryRequest(const QString &prompt, Enums::StoryLanguage language);
+    // The same for C++ callers, with `completion` also called once with the outcome (before
+    // storyRequestFinished) when the request ran.
+    bool startStoryRequest(const QString &prompt, StoryLanguage language, StoryCompletion completion);
 
     // The backend requests (completions on the main thread, after the call returned).
     void requestStoryText(const QString &prompt, const QString &language, StoryBackendClient::StoryCompletion completion) const;

@@ -19,7 +19,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace testsupport {
 
@@ -124,7 +126,22 @@ public:
     }
     void updateData(const QString &path, const cloud::Map &fields, cloud::ErrorCallback completion) override
     {
-        m_inner->updateData(path, fields, std::move(completion));
+        auto update = [inner = m_inner.get(), path, fields, completion = std::move(completion)]() mutable {
+            inner->updateData(path, fields, std::move(completion));
+        };
+        if (m_holdUpdates)
+            m_heldUpdates.append(std::move(update));
+        else
+            update();
+    }
+    // Field updates wait until released (they then reach the database in order).
+    void holdUpdates(bool hold) { m_holdUpdates = hold; }
+    bool hasHeldUpdate() const { return !m_heldUpdates.isEmpty(); }
+    void releaseUpdates()
+    {
+        const auto held = std::exchange(m_heldUpdates, {});
+        for (const auto &update : held)
+            update();
     }
     void deleteDocument(const QString &path, cloud::ErrorCallback completion) override
     {
@@ -196,6 +213,8 @@ private:
     };
 
     std::unique_ptr<cloud::embedded::EmbeddedFirestore> m_inner;
+    bool m_holdUpdates = false;
+    QList<std::function<void()>> m_heldUpdates;
     std::shared_ptr<int> m_live = std::make_shared<int>(0);
     int m_registrations = 0;
     QStringList m_registeredPaths;

@@ -3,6 +3,8 @@
 #include "AudioPlayerVM.h"
 #include "BackgroundMusicPlayerVM.h"
 #include "ChildVM.h"
+#include "ContentVM.h"
+#include "StoryGeneratorVM.h"
 #include "Children/ChildForm.h"
 #include "Profile/ProfileTabModel.h"
 #include "ProfileVM.h"
@@ -12,6 +14,7 @@
 #include "LumotalesApp.h"
 #include "ScriptedStreamingPlayer.h"
 #include "Services/FirebaseManager.h"
+#include "Services/SampleLibrary.h"
 #include "Shell/StartupCheck.h"
 #include "UserVM.h"
 
@@ -659,6 +662,61 @@ private Q_SLOTS:
         QVERIFY(save(view->grabWindow(), QStringLiteral("reading_presenter_no_address")));
     }
 
+    // The Create Story screens for a parent with Mia selected and Spanish stored: the tab
+    // plain, personalised, with a prompt and with the generator's popup, the language picker,
+    // the loading screen at the cover step and the daily-limit screen.
+    void createStoryScreens_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("personalised");
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<bool>("alert");
+        QTest::newRow("create_story_tab_plain") << "create_story_tab" << false << QString() << false;
+        QTest::newRow("create_story_tab_personalised") << "create_story_tab" << true << QString() << false;
+        QTest::newRow("create_story_tab_prompt") << "create_story_tab" << true << "loves to built robots." << false;
+        QTest::newRow("create_story_tab_alert") << "create_story_tab" << true << "loves to built robots." << true;
+        QTest::newRow("create_story_language_picker") << "create_story_language_picker" << true << QString() << false;
+        QTest::newRow("create_story_loading") << "create_story_loading" << true << QString() << false;
+        QTest::newRow("create_story_limit") << "create_story_limit" << true << QString() << false;
+    }
+
+    void createStoryScreens()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, personalised);
+        QFETCH(QString, prompt);
+        QFETCH(bool, alert);
+        ChildAccount mia;
+        mia.id = QStringLiteral("C1");
+        mia.name = QStringLiteral("Mia");
+        mia.genderKey = 1;
+        mia.profilePicKey = 1;
+        UserAccount account;
+        account.id = QStringLiteral("gallery-account");
+        account.name = QStringLiteral("Sam");
+        account.storyLanguageCode = QStringLiteral("es");
+        account.children = QList<ChildAccount>{mia};
+        UserVM *user = m_app->userVM();
+        user->setCurrentUser(account);
+        user->setSelectedChildAccountId(QStringLiteral("C1"));
+        StoryGeneratorVM *generator = m_app->storyGeneratorVM();
+        generator->setIsStoryPersonalizedToChild(personalised);
+        generator->setStoryPrompt(prompt);
+
+        auto view = load(page);
+        QVERIFY2(view, qPrintable(page + QStringLiteral(" did not load")));
+        if (alert)
+            generator->alert()->raise(PopupAlertType::sad, QStringLiteral("Something went wrong"),
+                                      QStringLiteral("Failed to generate the story. Please try again later."));
+        QTest::qWait(450);
+        QVERIFY(save(view->grabWindow(), QString::fromUtf8(QTest::currentDataTag())));
+        view.reset();
+        generator->alert()->dismiss();
+        generator->setStoryPrompt(QString());
+        user->setCurrentUser(std::nullopt);
+        user->setSelectedChildAccountId(QString());
+    }
+
     void confettiBurst()
     {
         auto view = load(QStringLiteral("confetti"));
@@ -783,6 +841,95 @@ private Q_SLOTS:
         view.reset();
         ScriptedStreamingPlayer::uninstall();
         AudioPlayerVM::setIsStoryAudioPlaying(false);
+    }
+
+    // The library tabs and a category's story list while the first answer loads, empty, and
+    // full with the sample library; the page of the maker's other apps.
+    void libraryScreens()
+    {
+        ContentVM *content = m_app->contentVM();
+        UserVM *user = m_app->userVM();
+        UserAccount account;
+        account.id = QStringLiteral("gallery-reader");
+        ChildAccount mia;
+        mia.id = QStringLiteral("C1");
+        mia.name = QStringLiteral("Mia");
+        mia.genderKey = 1;
+        mia.profilePicKey = 1;
+        account.children = QList<ChildAccount>{mia};
+        user->setCurrentUser(account);
+        user->setSelectedChildAccountId(QStringLiteral("C1"));
+        auto listen = [&] {
+            content->listenCategories();
+            content->listenMyStories(*account.id);
+            content->listenPublicStories();
+        };
+        auto answered = [&] {
+            return !content->isLoadingCategories() && !content->isLoadingStories() && !content->isLoadingMyStories();
+        };
+        auto shoot = [&](const QString &page, const QString &name, const QVariantMap &properties = {},
+                         bool whileLoading = false) {
+            auto view = load(page, [&](QQuickItem *root) {
+                for (auto it = properties.cbegin(); it != properties.cend(); ++it)
+                    root->setProperty(it.key().toUtf8(), it.value());
+            });
+            QVERIFY2(view, qPrintable(page + QStringLiteral(" did not load")));
+            if (whileLoading) {
+                // Grabbed before the listeners can answer.
+                listen();
+                QVERIFY(content->isLoadingCategories() && content->isLoadingMyStories());
+            } else {
+                QTRY_VERIFY(answered());
+                QTest::qWait(400); // covers decode off the main thread
+            }
+            QVERIFY(save(view->grabWindow(), name));
+        };
+        // Nothing stored yet: loading, then empty.
+        shoot(QStringLiteral("library_tab"), QStringLiteral("library_tab_loading"), {}, true);
+        shoot(QStringLiteral("my_stories_tab"), QStringLiteral("my_stories_tab_loading"), {}, true);
+        QTRY_VERIFY(answered());
+        shoot(QStringLiteral("library_tab"), QStringLiteral("library_tab_empty"));
+        shoot(QStringLiteral("my_stories_tab"), QStringLiteral("my_stories_tab_empty"));
+        shoot(QStringLiteral("category_detail"), QStringLiteral("category_detail_empty"),
+              {{QStringLiteral("categoryId"), QStringLiteral("bedtime-songs")}});
+
+        // The sample library, and some of its stories saved for Mia.
+        std::optional<std::optional<cloud::Error>> loaded;
+        SampleLibrary::load(FirebaseManager::sampleLibraryFolder(), FirebaseManager::shared()->firestore(),
+                            FirebaseManager::shared()->storage(),
+                            [&](const std::optional<cloud::Error> &error) { loaded = error; });
+        QTRY_VERIFY_WITH_TIMEOUT(loaded.has_value(), 20000);
+        QVERIFY(!loaded->has_value());
+        QTRY_COMPARE(content->publicStories().size(), 12);
+        StoryGroup saved = StoryGroup::create(QList<Story>());
+        saved.id = account.id;
+        const QList<Story> library = content->publicStories();
+        for (int i = 0; i < 6; ++i) {
+            Story story = library.at(i * 2);
+            story.parentStoryId = story.id;
+            story.id = QStringLiteral("saved-%1").arg(i);
+            story.childId = mia.id;
+            story.createdDate = cloud::Timestamp(1700000000000 + i * 86400000LL);
+            saved.stories->append(story);
+        }
+        Story untitled;
+        untitled.id = QStringLiteral("saved-untitled");
+        untitled.childId = mia.id;
+        saved.stories->append(untitled);
+        bool written = false;
+        FirebaseManager::shared()->firestore()->document(QStringLiteral("myStories/") + *account.id)
+            .setData(codec::encode(saved), [&](const std::optional<cloud::Error> &) { written = true; });
+        QTRY_VERIFY(written);
+        QTRY_COMPARE(content->myStories().size(), 7);
+        shoot(QStringLiteral("library_tab"), QStringLiteral("library_tab_full"));
+        shoot(QStringLiteral("my_stories_tab"), QStringLiteral("my_stories_tab_full"));
+        shoot(QStringLiteral("category_detail"), QStringLiteral("category_detail"),
+              {{QStringLiteral("categoryId"), QStringLiteral("moon-and-stars")}});
+        shoot(QStringLiteral("recommended_apps"), QStringLiteral("recommended_apps"));
+
+        content->forgetMyStories();
+        user->setCurrentUser(std::nullopt);
+        user->setSelectedChildAccountId(QString());
     }
 };
 

@@ -17,3 +17,6 @@ qt_target_qml_sources(lumotales_core QML_FILES
 )
 # QML type registration includes headers by their base names.
 target_include_directories(lumotales_core PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+
+# The library's tabs, the category screen, the story row and card, the other-apps page.
+include(${CMAKE_CURRENT_LIST_DIR}/Browsing.cmake)

@@ -1,0 +1,33 @@
+import QtQuick
+import QtQuick.Templates as T
+import Lumotales
+
+// A screen over the whole window while `shown` is true, created anew each time it shows.
+// Nothing outside it can be tapped, and neither Escape, Back nor a tap closes it by itself:
+// its screen asks its owner, which clears `shown`.
+T.Popup {
+    id: cover
+
+    property bool shown: false
+    property alias sourceComponent: loader.sourceComponent
+    readonly property alias item: loader.item
+
+    parent: T.Overlay.overlay
+    x: 0
+    y: 0
+    width: parent ? parent.width : 0
+    height: parent ? parent.height : 0
+    padding: 0
+    visible: shown
+    modal: true
+    dim: false
+    focus: true
+    closePolicy: T.Popup.NoAutoClose
+    background: null
+
+    contentItem: Loader {
+        id: loader
+        active: cover.shown
+        focus: true
+    }
+}

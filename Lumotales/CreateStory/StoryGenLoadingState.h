@@ -1,0 +1,84 @@
+#pragma once
+
+#include "Joke.h"
+#include "Models/Enums.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+// The loading screen of a story request: the step the request is at (its label and the
+// progress bar's value out of 5) and a joke that changes every ten seconds, never to the
+// same joke twice in a row. The screen binds loadingType and hasLoadingType to the story
+// generator's, calls appear() when it is shown and disappear() when it goes away.
+class StoryGenLoadingState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(Enums::StoryGenLoadingType loadingType READ loadingType WRITE setLoadingType NOTIFY stepChanged)
+    Q_PROPERTY(bool hasLoadingType READ hasLoadingType WRITE setHasLoadingType NOTIFY stepChanged)
+    Q_PROPERTY(QString stepLabel READ stepLabel NOTIFY stepChanged)
+    // The step's place plus one: 1 to 4 of progressTotal.
+    Q_PROPERTY(int progressValue READ progressValue NOTIFY stepChanged)
+    Q_PROPERTY(int progressTotal READ progressTotal CONSTANT)
+
+    Q_PROPERTY(bool hasJoke READ hasJoke NOTIFY jokeChanged)
+    Q_PROPERTY(int jokeId READ jokeId NOTIFY jokeChanged)
+    Q_PROPERTY(QString jokeQuestion READ jokeQuestion NOTIFY jokeChanged)
+    Q_PROPERTY(QString jokeAnswer READ jokeAnswer NOTIFY jokeChanged)
+    Q_PROPERTY(bool isJokeTimerRunning READ isJokeTimerRunning NOTIFY jokeTimerRunningChanged)
+    // Milliseconds between jokes.
+    Q_PROPERTY(int jokeInterval READ jokeInterval WRITE setJokeInterval NOTIFY jokeIntervalChanged)
+
+public:
+    static constexpr int defaultJokeInterval = 10000;
+
+    explicit StoryGenLoadingState(QObject *parent = nullptr);
+
+    StoryGenLoadingType loadingType() const { return m_loadingType; }
+    void setLoadingType(StoryGenLoadingType value);
+    bool hasLoadingType() const { return m_hasLoadingType; }
+    void setHasLoadingType(bool value);
+    QString stepLabel() const;
+    int progressValue() const;
+    int progressTotal() const { return 5; }
+    static QString stepLabelFor(StoryGenLoadingType step);
+
+    const std::optional<Joke> &currentJoke() const { return m_currentJoke; }
+    bool hasJoke() const { return m_currentJoke.has_value(); }
+    int jokeId() const { return m_currentJoke ? m_currentJoke->id : 0; }
+    QString jokeQuestion() const { return m_currentJoke ? m_currentJoke->question : QString(); }
+    QString jokeAnswer() const { return m_currentJoke ? m_currentJoke->answer : QString(); }
+    bool isJokeTimerRunning() const { return m_jokeTimer.isActive(); }
+    int jokeInterval() const { return m_jokeTimer.interval(); }
+    void setJokeInterval(int milliseconds);
+
+    // The screen is shown: a random joke at once, then another on every tick of the timer.
+    Q_INVOKABLE void appear();
+    // The screen went away: no further tick; the joke stays.
+    Q_INVOKABLE void disappear();
+    // The joke after the current one (see Joke::next).
+    std::optional<Joke> nextJoke() const;
+
+    // Injection for tests: the random source of the draws.
+    void setRandomSource(RandomSource source);
+
+Q_SIGNALS:
+    void stepChanged();
+    void jokeChanged();
+    void jokeTimerRunningChanged();
+    void jokeIntervalChanged();
+
+private:
+    void setCurrentJoke(const std::optional<Joke> &joke);
+
+    StoryGenLoadingType m_loadingType = StoryGenLoadingType::generateStory;
+    bool m_hasLoadingType = false;
+    std::optional<Joke> m_currentJoke;
+    QTimer m_jokeTimer;
+    RandomSource m_random;
+};

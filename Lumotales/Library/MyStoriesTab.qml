@@ -1,0 +1,119 @@
+import QtQuick
+import QtQuick.Templates as T
+import Lumotales
+
+// The My Stories tab: the title and the selected child's capsule (which opens the child
+// picker), then that child's saved and created stories, newest first, each opening its
+// reading screen; "No any my stories" once My Stories has loaded without any for the
+// child. The music button floats over the top. Nothing to set: it shows the shared models.
+FocusScope {
+    id: root
+    objectName: "myStoriesTab"
+
+    // Presents the child picker over the window.
+    property bool showChildPicker: false
+
+    readonly property alias myStories: myStories
+    readonly property alias list: list
+    readonly property alias headerBar: headerBar
+    readonly property alias childPickerCover: childPickerCover
+
+    // Content column: 30 from the sides, never wider than is comfortable to read.
+    readonly property real sideMargin: Math.max(30, (width - 640) / 2)
+
+    // Tab order: music, child, the list (arrow keys inside).
+    readonly property Item childButton: list.headerItem ? list.headerItem.childButton : null
+
+    MyStoriesList { id: myStories }
+    SelectedChild { id: selectedChild }
+
+    Background { anchors.fill: parent }
+
+    // Over the list (drawn above it), first in the Tab order.
+    LibraryHeaderBar {
+        id: headerBar
+        z: 1
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        tabTarget: root.childButton
+    }
+
+    ListView {
+        id: list
+        objectName: "storyList"
+        anchors.fill: parent
+        model: myStories.stories
+        spacing: 14
+        boundsBehavior: Flickable.DragOverBounds
+        activeFocusOnTab: false
+        keyNavigationEnabled: true
+        KeyNavigation.backtab: root.childButton
+        reuseItems: true
+        cacheBuffer: Math.max(0, height)
+
+        header: Item {
+            readonly property Item childButton: heading.childButton
+
+            width: list.width
+            // 60 above, the block with 20 below it, then 25 to the list.
+            implicitHeight: 60 + heading.height + 20 + 25
+
+            LibraryTabHeading {
+                id: heading
+                objectName: "heading"
+                y: 60
+                x: root.sideMargin
+                width: list.width - 2 * root.sideMargin
+                title: qsTr("My Stories")
+                child: selectedChild.child
+                tabTarget: list.count > 0 ? list.currentItem : null
+                backtabTarget: headerBar.musicButton
+                onChildButtonClicked: root.showChildPicker = true
+            }
+        }
+
+        delegate: StoryRow {
+            required property int index
+            required property var model
+
+            objectName: "storyRow" + index
+            x: root.sideMargin
+            width: list.width - 2 * root.sideMargin
+            storyId: model.id
+            name: model.name ?? ""
+            imageURL: model.imageURL
+            cameFrom: StoryCameFrom.myStories
+            imageHeight: 100
+            bgColor: Qt.rgba(1, 1, 1, 0.175)
+            cornerRadius: 5
+            shadowColor: Qt.rgba(0, 0, 0, 0.175)
+            onActiveFocusChanged: if (activeFocus) list.positionViewAtIndex(index, ListView.Contain)
+        }
+
+        footer: Item {
+            width: list.width
+            implicitHeight: (emptyState.visible ? emptyState.height : 0) + 40
+
+            EmptyStateView {
+                id: emptyState
+                objectName: "emptyState"
+                visible: myStories.showsEmptyState
+                x: root.sideMargin
+                width: list.width - 2 * root.sideMargin
+                topPadding: 60
+                iconString: "moon.stars.fill"
+                text: qsTr("No any my stories")
+                spacing: 40
+            }
+        }
+
+        T.ScrollIndicator.vertical: LibraryScrollIndicator {}
+    }
+
+    ChildPickerCover {
+        id: childPickerCover
+        presented: root.showChildPicker
+        onDismissed: root.showChildPicker = false
+    }
+}

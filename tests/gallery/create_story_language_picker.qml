@@ -1,0 +1,7 @@
+import QtQuick
+import Lumotales
+
+StoryLanguagePicker {
+    width: 390
+    height: 844
+}

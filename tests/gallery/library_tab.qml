@@ -1,0 +1,7 @@
+import QtQuick
+import Lumotales
+
+StoryLibraryTab {
+    width: 390
+    height: 844
+}

@@ -1,0 +1,330 @@
+import QtQuick
+import QtTest
+import Lumotales
+import LumotalesTest
+
+// The Create Story tab as a parent uses it, in a window, against the embedded backend and
+// the story backend double: writing a prompt and creating a story, the loading screen, the
+// generator's popup, the daily-limit screen, the language picker and the child picker; and
+// the loading screen on its own, driven by a scripted engine.
+Item {
+    id: window
+    width: 390
+    height: 844
+
+    Component {
+        id: tabComponent
+        StoryGeneratorTab { anchors.fill: parent }
+    }
+    Component {
+        id: loadingComponent
+        StoryGeneratorLoadingView { anchors.fill: parent }
+    }
+    QtObject {
+        id: scriptedEngine
+        property int loadingType: 0
+        property bool hasLoadingType: false
+    }
+
+    TestCase {
+        name: "CreateStoryFlows"
+        when: windowShown
+
+        function init() {
+            TestBackend.reset()
+            UserDefaults.selectedChildAccountId = ""
+        }
+
+        function control(parent, name) {
+            var found = findChild(parent, name)
+            verify(found, name + " exists")
+            return found
+        }
+
+        function child(id, name, genderKey, picKey) {
+            return { "id": id, "name": name, "genderKey": genderKey, "profilePicKey": picKey }
+        }
+
+        // A tab for a signed-in parent with Mia (a girl) and Leo, Mia selected.
+        function openTab() {
+            verify(TestBackend.signIn([child("C1", "Mia", 1, 1), child("C2", "Leo", 0, 4)]))
+            UserDefaults.selectedChildAccountId = "C1"
+            var tab = createTemporaryObject(tabComponent, window)
+            verify(tab)
+            tryVerify(function() { return StoryGeneratorVM.networkMonitor.isConnected }, 2000, "online")
+            return tab
+        }
+
+        function typeInto(field, text) {
+            mouseClick(field, 10, 10)
+            tryVerify(function() { return field.activeFocus }, 1000, "the field takes the focus")
+            for (var i = 0; i < text.length; ++i)
+                keyClick(text[i])
+        }
+
+        // The rows on screen now (rows of an earlier draw may still await deletion).
+        function suggestionRow(tab, i) {
+            return control(tab, "suggestionRows").itemAt(i)
+        }
+        function suggestionIds(tab) {
+            var ids = []
+            for (var i = 0; i < control(tab, "suggestionRows").count; ++i)
+                ids.push(suggestionRow(tab, i).suggestionId)
+            return ids
+        }
+
+        function test_writeAPromptAndGenerate() {
+            var tab = openTab()
+            compare(control(tab, "title").text, "Create Story")
+            compare(tab.controller.personalizeLabelText, "Personalize this story to Mia")
+            compare(tab.controller.promptLabelText, "Create a story about a girl named Mia who...")
+            compare(control(tab, "languageName").text, "English")
+            verify(!control(tab, "keyboardButton").visible, "no keyboard on a desktop")
+            var suggestions = control(tab, "suggestions")
+            verify(suggestions.visible)
+            compare(tab.controller.suggestions.count, 3)
+
+            typeInto(tab.promptField, "loves the moon.")
+            compare(StoryGeneratorVM.storyPrompt, "loves the moon.")
+            tryVerify(function() { return !suggestions.visible }, 2000, "the suggestions go")
+
+            mouseClick(control(tab, "generateButton"))
+            tryCompare(UserVM.navigation, "selectedTab", TabBarTab.myStories, 15000)
+            compare(UserVM.navigation.navPathCount, 1)
+            var element = UserVM.navigation.navPathElement(0)
+            compare(element.kind, "story")
+            compare(element.cameFrom, StoryCameFrom.myStories)
+            compare(element.story.childId, "C1")
+            compare(TestBackend.storedStoryIds(), [element.story.id])
+            compare(TestBackend.storyPrompts(), ["Create a story about a girl named Mia who loves the moon."])
+            compare(UserDefaults.dailyStoryGenCount, 1)
+            compare(UserDefaults.alltimeStoryGenCount, 1)
+            compare(UserDefaults.lastStoryGenDate, "2026-03-01")
+            compare(StoryGeneratorVM.storyPrompt, "")
+            tryVerify(function() { return !tab.loadingCover.visible }, 2000, "the loading screen closed")
+            verify(!tab.alertPopup.popup.visible, "a story that came back raises no popup")
+        }
+
+        // Keyboard only: Tab to the field, type, Tab on to the button, Enter.
+        function test_keyboardOnly() {
+            var tab = openTab()
+            tab.forceActiveFocus()
+            var field = tab.promptField
+            for (var i = 0; i < 8 && !field.activeFocus; ++i)
+                keyClick(Qt.Key_Tab)
+            verify(field.activeFocus, "Tab reaches the prompt field")
+            keyClick("o"); keyClick("w"); keyClick("l"); keyClick("s")
+            var button = control(tab, "generateButton")
+            for (i = 0; i < 8 && !button.activeFocus; ++i)
+                keyClick(Qt.Key_Tab)
+            verify(button.activeFocus, "Tab reaches Generate Story")
+            keyClick(Qt.Key_Return)
+            tryCompare(UserVM.navigation, "selectedTab", TabBarTab.myStories, 15000)
+            compare(TestBackend.storyPrompts(), ["Create a story about a girl named Mia who owls"])
+        }
+
+        // While a request runs the loading screen stays whatever the user presses, shows the
+        // steps, and the button starts nothing.
+        function test_loadingScreenCannotBeClosed() {
+            var tab = openTab()
+            TestBackend.holdUploads(true)
+            StoryGeneratorVM.storyPrompt = "finds a secret door."
+            mouseClick(control(tab, "generateButton"))
+            tryVerify(function() { return TestBackend.hasHeldUpload() }, 10000, "the cover is being uploaded")
+            tryVerify(function() { return tab.loadingCover.visible && tab.loadingCover.item !== null })
+            var loading = tab.loadingCover.item
+            tryCompare(control(loading, "stepLabel"), "text", "Saving Cover Image")
+            verify(control(loading, "jokeQuestion").text.length > 0)
+            verify(!control(tab, "generateButton").enabled)
+
+            keyClick(Qt.Key_Escape)
+            keyClick(Qt.Key_Back)
+            mouseClick(window, 5, window.height - 5)
+            mouseClick(window, window.width / 2, window.height / 2)
+            wait(100)
+            verify(tab.loadingCover.visible, "the loading screen stays")
+            verify(tab.controller.showsLoadingScreen)
+            compare(TestBackend.storyPrompts().length, 1)
+
+            TestBackend.releaseUploads()
+            tryVerify(function() { return !tab.loadingCover.visible }, 10000, "the loading screen closes at the end")
+            tryCompare(UserVM.navigation, "selectedTab", TabBarTab.myStories, 5000)
+        }
+
+        // A failed request: the generator's popup shows over the tab once the loading screen
+        // has gone; the prompt and the counters stay.
+        function test_failurePopupAfterTheLoadingScreen() {
+            var tab = openTab()
+            TestBackend.failStories(true)
+            StoryGeneratorVM.storyPrompt = "a dinosaur who loves to paint."
+            UserDefaults.lastStoryGenDate = "2026-03-01"
+            UserDefaults.dailyStoryGenCount = 4
+            mouseClick(control(tab, "generateButton"))
+            tryCompare(tab.alertPopup.popup, "opened", true, 10000)
+            verify(!tab.loadingCover.visible)
+            compare(tab.alertPopup.title, "Something went wrong")
+            compare(tab.alertPopup.subtitle, "Failed to generate the story. Please try again later.")
+            compare(StoryGeneratorVM.storyPrompt, "a dinosaur who loves to paint.")
+            compare(UserDefaults.dailyStoryGenCount, 4)
+            compare(UserVM.navigation.selectedTab, TabBarTab.storyLibrary)
+            mouseClick(control(tab.alertPopup.card, "closeButton"))
+            tryCompare(tab.alertPopup.popup, "visible", false)
+            verify(!StoryGeneratorVM.alert.shown)
+        }
+
+        // At ten stories today the tap opens the daily-limit screen; closing it is no new
+        // visit of the tab: the suggestions and a freshly chosen language stay.
+        function test_dailyLimitScreen() {
+            var tab = openTab()
+            UserDefaults.lastStoryGenDate = "2026-03-01"
+            UserDefaults.dailyStoryGenCount = 10
+            UserDefaults.alltimeStoryGenCount = 25
+            StoryGeneratorVM.storyPrompt = "one more"
+            StoryGeneratorVM.language = Enums.StoryLanguage.french
+            var before = suggestionIds(tab)
+
+            mouseClick(control(tab, "generateButton"))
+            tryVerify(function() { return tab.dailyLimitCover.visible && tab.dailyLimitCover.item !== null })
+            var limit = tab.dailyLimitCover.item
+            compare(control(limit, "title").text, "Daily Limit Reached.")
+            compare(control(limit, "advice").text, "Please try creating a story tomorrow.")
+            verify(!tab.loadingCover.visible)
+            mouseClick(control(limit, "closeButton"))
+            tryVerify(function() { return !tab.dailyLimitCover.visible })
+            compare(TestBackend.storyPrompts().length, 0)
+            compare(UserDefaults.dailyStoryGenCount, 10)
+            compare(UserDefaults.alltimeStoryGenCount, 25)
+            compare(suggestionIds(tab), before)
+            compare(StoryGeneratorVM.language, Enums.StoryLanguage.french)
+            compare(control(tab, "languageName").text, "Français")
+
+            // Escape closes it too.
+            mouseClick(control(tab, "generateButton"))
+            tryVerify(function() { return tab.dailyLimitCover.item !== null })
+            keyClick(Qt.Key_Escape)
+            tryVerify(function() { return !tab.dailyLimitCover.visible })
+        }
+
+        function test_languagePicker() {
+            var tab = openTab()
+            compare(StoryGeneratorVM.language, Enums.StoryLanguage.english)
+            mouseClick(control(tab, "languageRow"))
+            tryVerify(function() { return tab.languagePickerCover.item !== null })
+            var picker = tab.languagePickerCover.item
+            compare(control(picker, "heading").text, "Change Language")
+            verify(control(picker, "languageRow0").isSelected)
+            verify(!control(picker, "languageRow1").isSelected)
+
+            mouseClick(control(picker, "languageRow1"))
+            compare(StoryGeneratorVM.language, Enums.StoryLanguage.spanish)
+            tryVerify(function() { return !tab.languagePickerCover.visible }, 5000, "the picker closes on the answer")
+            compare(TestBackend.accountField("storyLanguageKey"), 1)
+            compare(TestBackend.accountField("storyLanguageCode"), "es")
+            compare(TestBackend.accountField("storyLanguageName"), "Spanish")
+            compare(control(tab, "languageName").text, "Español")
+
+            // The account now marks Spanish.
+            mouseClick(control(tab, "languageRow"))
+            tryVerify(function() { return tab.languagePickerCover.item !== null })
+            tryVerify(function() { return control(tab.languagePickerCover.item, "languageRow1").isSelected })
+            keyClick(Qt.Key_Escape)
+            tryVerify(function() { return !tab.languagePickerCover.visible })
+            compare(StoryGeneratorVM.language, Enums.StoryLanguage.spanish, "closing is not a new visit")
+        }
+
+        // A picker closed while the account is being written: its late answer does not close
+        // the picker opened after it.
+        function test_lateLanguageAnswerLeavesTheNextPickerOpen() {
+            var tab = openTab()
+            TestBackend.holdUpdates(true)
+            mouseClick(control(tab, "languageRow"))
+            tryVerify(function() { return tab.languagePickerCover.item !== null })
+            var first = tab.languagePickerCover.item
+            mouseClick(control(first, "languageRow5"))
+            compare(StoryGeneratorVM.language, Enums.StoryLanguage.french)
+            verify(first.picker.isLoading)
+            verify(!control(first, "languageRow6").enabled, "the rows wait for the answer")
+            verify(TestBackend.hasHeldUpdate())
+            mouseClick(control(first, "closeButton"))
+            tryVerify(function() { return !tab.languagePickerCover.visible })
+
+            mouseClick(control(tab, "languageRow"))
+            tryVerify(function() { return tab.languagePickerCover.item !== null })
+            var second = tab.languagePickerCover.item
+            verify(second !== first)
+            TestBackend.releaseUpdates()
+            tryVerify(function() { return !TestBackend.hasHeldUpdate() })
+            wait(200)
+            verify(tab.languagePickerCover.visible, "the second picker stays open")
+            verify(!second.picker.isLoading)
+            tryVerify(function() { return TestBackend.accountField("storyLanguageCode") === "fr" })
+            mouseClick(control(second, "closeButton"))
+            tryVerify(function() { return !tab.languagePickerCover.visible })
+        }
+
+        function test_childPickerAndSwitch() {
+            var tab = openTab()
+            compare(control(tab, "childButton").Accessible.name, "Child: Mia")
+            mouseClick(control(tab, "childButton"))
+            tryVerify(function() { return tab.childPickerCover.item !== null })
+            var picker = tab.childPickerCover.item
+            compare(picker.cameFrom, ChildPickerCameFrom.profile)
+            tryCompare(picker.picker.children, "count", 2, 5000)
+            mouseClick(control(picker, "childRow1"))
+            tryVerify(function() { return !tab.childPickerCover.visible })
+            compare(UserDefaults.selectedChildAccountId, "C2")
+            compare(tab.controller.promptLabelText, "Create a story about a boy named Leo who...")
+            compare(control(tab, "childButton").Accessible.name, "Child: Leo")
+
+            // The switch: off draws from the other list, and the labels follow.
+            var before = suggestionIds(tab)
+            mouseClick(control(tab, "switchTrack"))
+            verify(!StoryGeneratorVM.isStoryPersonalizedToChild)
+            compare(tab.controller.promptLabelText, "Create a story about...")
+            verify(suggestionIds(tab).every(function(id) { return before.indexOf(id) < 0 }))
+            // A suggestion replaces the prompt.
+            var first = suggestionRow(tab, 0)
+            // The new rows are placed on a later frame.
+            tryVerify(function() {
+                return suggestionRow(tab, 1).y > first.y + first.height / 2 && suggestionRow(tab, 2).y > suggestionRow(tab, 1).y
+            }, 2000, "the rows are placed")
+            mouseClick(first)
+            compare(StoryGeneratorVM.storyPrompt, first.promptSuffix)
+            compare(tab.promptField.text, first.promptSuffix)
+        }
+
+        // The loading screen on its own, following a scripted engine through the steps.
+        function test_loadingScreenSteps() {
+            scriptedEngine.hasLoadingType = false
+            scriptedEngine.loadingType = 0
+            var view = createTemporaryObject(loadingComponent, window, { generator: scriptedEngine })
+            verify(view)
+            compare(control(view, "warning").text, "IMPORTANT - Do not close this screen.")
+            verify(!control(view, "stepSection").visible)
+            verify(control(view, "jokeSection").visible)
+            verify(control(view, "activityIndicator").visible)
+
+            var labels = ["Generating Story", "Generating Cover Image", "Saving Cover Image", "Saving The Story"]
+            var bar = control(view, "progressBar")
+            var fill = control(view, "progressFill")
+            scriptedEngine.hasLoadingType = true
+            for (var step = 0; step < 4; ++step) {
+                scriptedEngine.loadingType = step
+                compare(control(view, "stepLabel").text, labels[step])
+                compare(view.loading.progressValue, step + 1)
+                tryVerify(function() { return Math.abs(fill.width - bar.width * (step + 1) / 5) < 0.5 }, 2000,
+                          "the bar shows " + (step + 1) + " of 5")
+            }
+            verify(fill.width < bar.width, "never full")
+
+            // A new joke every interval, never the same twice in a row.
+            var shown = [view.loading.jokeId]
+            view.loading.jokeInterval = 25
+            view.loading.jokeChanged.connect(function() { shown.push(view.loading.jokeId) })
+            tryVerify(function() { return shown.length >= 8 }, 5000)
+            for (var i = 1; i < shown.length; ++i)
+                verify(shown[i] !== shown[i - 1], "no joke follows itself")
+            compare(control(view, "jokeQuestion").text, view.loading.jokeQuestion)
+        }
+    }
+}

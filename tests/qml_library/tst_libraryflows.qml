@@ -1,0 +1,410 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Lumotales
+import LumotalesTest
+
+// The library as a parent uses it, in a window, against the embedded backend with the
+// sample library: the home stack pushes a category's story list for a category link (as
+// the home screen will), and the root presents the other-apps page while its flag is set.
+Item {
+    id: window
+    width: 390
+    height: 844
+
+    Component {
+        id: libraryTab
+        StoryLibraryTab {}
+    }
+    Component {
+        id: myStoriesTab
+        MyStoriesTab {}
+    }
+    Component {
+        id: categoryPage
+        CategoryDetailView {}
+    }
+    Component {
+        id: storyPage
+        StoryDetailView {}
+    }
+    Component {
+        id: saver
+        MyStoriesVM {}
+    }
+
+    // The home navigation stack with a tab at its bottom.
+    Component {
+        id: homeStack
+        StackView {
+            id: stack
+            anchors.fill: parent
+            Connections {
+                target: UserVM.navigation
+                function onLinkRequested(page, inputs) {
+                    var pushed
+                    if (page === HomeNavigation.Category)
+                        pushed = stack.push(categoryPage, { categoryId: inputs.categoryId, navPathIndex: -1 },
+                                            StackView.Immediate)
+                    else if (page === HomeNavigation.Story)
+                        pushed = stack.push(storyPage, { storyId: inputs.storyId, cameFrom: inputs.cameFrom,
+                                                         navPathIndex: -1 }, StackView.Immediate)
+                    else
+                        return
+                    pushed.dismissRequested.connect(function() { stack.pop(StackView.Immediate) })
+                }
+            }
+        }
+    }
+
+    // The root's cover of the other-apps page.
+    Loader {
+        id: otherApps
+        z: 10
+        anchors.fill: parent
+        active: UserVM.showRecommendedApps
+        sourceComponent: RecommendedAppsView {
+            onDismissRequested: UserVM.showRecommendedApps = false
+        }
+    }
+
+    SignalSpy { id: links; target: UserVM.navigation; signalName: "linkRequested" }
+
+    TestCase {
+        name: "LibraryFlows"
+        when: windowShown
+
+        function init() {
+            links.clear()
+            TestBackend.clearMails()
+            UserVM.showRecommendedApps = false
+        }
+
+        // Waits for the item: list rows are made when the list lays itself out.
+        function control(parent, name) {
+            tryVerify(function() { return findChild(parent, name) !== null }, 2000, name + " exists")
+            return findChild(parent, name)
+        }
+
+        function child(id, name, picKey) {
+            return { "id": id, "name": name, "genderKey": 0, "profilePicKey": picKey }
+        }
+
+        function story(id, childId, name, created, imageURL) {
+            var s = { "id": id, "childId": childId, "name": name, "createdDate": created }
+            if (imageURL !== undefined)
+                s.imageURL = imageURL
+            return s
+        }
+
+        function openHome(tab) {
+            var stack = createTemporaryObject(homeStack, window)
+            stack.push(tab, {}, StackView.Immediate)
+            return stack
+        }
+
+        // Waits for the content model's answers.
+        function waitForContent() {
+            tryVerify(function() {
+                return !ContentVM.isLoadingCategories && !ContentVM.isLoadingStories && !ContentVM.isLoadingMyStories
+            }, 5000, "the listeners answered")
+        }
+
+        function lastLink() {
+            verify(links.count > 0, "a link was requested")
+            return links.signalArguments[links.count - 1]
+        }
+
+        function test_gridShowsTheSampleCategoriesAndOpensAStory() {
+            verify(TestBackend.signIn([child("C1", "Mia", 1)], "C1"))
+            TestBackend.startListeners()
+            var stack = openHome(libraryTab)
+            var tab = stack.currentItem
+            waitForContent()
+            tryCompare(tab.grid, "count", 4, 5000)
+            verify(!control(tab, "emptyState").visible)
+            var names = ["Animal Friends", "Moon and Stars", "Ocean Dreams", "Magic and Wonder"]
+            for (var i = 0; i < 4; ++i) {
+                var card = control(tab, "categoryCard" + i)
+                compare(card.name, names[i])
+                tryCompare(card.cover, "status", Image.Ready, 5000)
+                verify(!control(card, "placeholder").visible, "a sample cover, not the moon")
+                verify(control(card.cover, "picture").visible)
+                // Square tiles in two columns.
+                compare(card.tileSide, card.width)
+            }
+            var first = control(tab, "categoryCard0"), second = control(tab, "categoryCard1")
+            verify(second.mapToItem(tab, 0, 0).x > first.mapToItem(tab, 0, 0).x + first.width)
+            fuzzyCompare(first.mapToItem(tab, 0, 0).x, 40, 0.5)
+            fuzzyCompare(second.mapToItem(tab, 0, 0).x + second.width, window.width - 40, 0.5)
+
+            mouseClick(first)
+            var link = lastLink()
+            compare(link[0], HomeNavigation.Category)
+            compare(link[1].categoryId, "animals")
+            tryVerify(function() { return stack.currentItem.objectName === "categoryDetailView" })
+            var page = stack.currentItem
+            compare(control(page, "categoryName").text, "Animal Friends")
+            tryCompare(page.list, "count", 3, 5000)
+            var row = control(page, "storyRow0")
+            compare(row.name, "The Sleepy Bear")
+            tryCompare(row.cover, "status", Image.Ready, 5000)
+            verify(!control(row, "placeholder").visible)
+
+            mouseClick(row)
+            link = lastLink()
+            compare(link[0], HomeNavigation.Story)
+            compare(link[1].storyId, "sleepy-bear")
+            compare(link[1].cameFrom, StoryCameFrom.home)
+            tryVerify(function() { return stack.currentItem.objectName === "storyDetailView" })
+            var reading = stack.currentItem
+            tryCompare(control(reading, "title"), "text", "The Sleepy Bear", 5000)
+            mouseClick(control(reading, "closeButton"))
+            tryCompare(stack, "depth", 2)
+            compare(stack.currentItem, page)
+
+            // The close button pops the category screen.
+            mouseClick(page.headerBar.closeButton)
+            tryCompare(stack, "depth", 1)
+        }
+
+        function test_myStoriesListsASavedStoryFirst() {
+            verify(TestBackend.signIn([child("C1", "Mia", 1), child("C2", "Leo", 4)], "C1"))
+            verify(TestBackend.writeStories([story("older", "C1", "An Older Story", 1000),
+                                             story("undated", "C1", "A Story Without a Date"),
+                                             story("leos", "C2", "Leo's Story", 5000)]))
+            TestBackend.startListeners()
+            var stack = openHome(myStoriesTab)
+            var tab = stack.currentItem
+            waitForContent()
+            tryCompare(tab.list, "count", 2, 5000)
+            compare(control(tab, "storyRow0").name, "An Older Story")
+            compare(control(tab, "storyRow1").name, "A Story Without a Date")
+
+            // Saved from the library, as the reading screen saves it.
+            var vm = createTemporaryObject(saver, window)
+            tryVerify(function() { return vm.networkMonitor.isConnected }, 2000)
+            var added = signalSpyOn(vm, "addFinished")
+            vm.addToMyStories("little-owl", "")
+            tryCompare(added, "count", 1, 5000)
+            verify(added.signalArguments[0][0], "the story was saved")
+            tryCompare(tab.list, "count", 3, 5000)
+            var first = control(tab, "storyRow0")
+            compare(first.name, "Little Owl's Quiet Night")
+            tryCompare(first.cover, "status", Image.Ready, 5000)
+
+            mouseClick(first)
+            var link = lastLink()
+            compare(link[0], HomeNavigation.Story)
+            compare(link[1].storyId, added.signalArguments[0][1].id)
+            compare(link[1].cameFrom, StoryCameFrom.myStories)
+        }
+
+        function signalSpyOn(target, name) {
+            var spy = createTemporaryQmlObject("import QtTest; SignalSpy {}", window)
+            spy.target = target
+            spy.signalName = name
+            return spy
+        }
+
+        function test_switchingTheChildSwitchesTheList() {
+            verify(TestBackend.signIn([child("C1", "Mia", 1), child("C2", "Leo", 4)], "C1"))
+            verify(TestBackend.writeStories([story("m1", "C1", "Mia's Story", 1000),
+                                             story("l1", "C2", "Leo's First", 1000),
+                                             story("l2", "C2", "Leo's Second", 2000)]))
+            TestBackend.startListeners()
+            var stack = openHome(myStoriesTab)
+            var tab = stack.currentItem
+            waitForContent()
+            tryCompare(tab.list, "count", 1, 5000)
+            var heading = control(tab, "heading")
+            compare(heading.childButton.child.name, "Mia")
+
+            mouseClick(heading.childButton)
+            tryCompare(tab.childPickerCover, "opened", true)
+            var picker = tab.childPickerCover.picker
+            verify(picker)
+            // Opened as from the profile: it has its close button.
+            verify(control(picker, "closeButton").visible)
+            mouseClick(control(picker, "childRow1"))
+            compare(UserDefaults.selectedChildAccountId, "C2")
+            tryCompare(tab, "showChildPicker", false)
+            tryCompare(tab.childPickerCover, "visible", false)
+            tryCompare(tab.list, "count", 2)
+            compare(control(tab, "storyRow0").name, "Leo's Second")
+            compare(control(tab, "storyRow1").name, "Leo's First")
+            compare(heading.childButton.child.name, "Leo")
+        }
+
+        function test_emptyStatesOnlyAfterLoading() {
+            verify(TestBackend.signIn([child("C1", "Mia", 1)], "C1"))
+            TestBackend.forgetMyStories()
+            var stack = openHome(myStoriesTab)
+            var tab = stack.currentItem
+            TestBackend.startListeners()
+            verify(ContentVM.isLoadingMyStories)
+            var empty = control(tab, "emptyState")
+            verify(!empty.visible, "no message while My Stories loads")
+            waitForContent()
+            tryVerify(function() { return empty.visible })
+            compare(empty.text, "No any my stories")
+            compare(empty.iconString, "moon.stars.fill")
+            compare(tab.list.count, 0)
+
+            // A category with no stories in the library.
+            var page = createTemporaryObject(categoryPage, window, { width: window.width, height: window.height,
+                                                                  categoryId: "bedtime-songs" })
+            var pageEmpty = control(page, "emptyState")
+            verify(pageEmpty.visible)
+            compare(pageEmpty.text, "No any stories")
+            ContentVM.listenPublicStories()
+            verify(!pageEmpty.visible, "no message while the library loads")
+            tryVerify(function() { return pageEmpty.visible })
+            compare(control(page, "categoryName").text, "")
+        }
+
+        function test_requestMailLinks() {
+            verify(TestBackend.signIn([child("C1", "Mia", 1)], "C1"))
+            TestBackend.startListeners()
+            var stack = openHome(libraryTab)
+            var tab = stack.currentItem
+            waitForContent()
+            tryCompare(tab.grid, "count", 4)
+            tab.grid.positionViewAtEnd()
+            var link = control(tab, "categoryRequestLink")
+            tryVerify(function() { return link.visible })
+            compare(control(link, "label").text.indexOf("Need more categories? "), 6)
+            mouseClick(link)
+            tryCompare(TestBackend.openedMails, "length", 1)
+            verify(TestBackend.openedMails[0].endsWith("?subject=Lumo App New Category Request"),
+                   TestBackend.openedMails[0])
+
+            var page = createTemporaryObject(categoryPage, window, { width: window.width, height: window.height,
+                                                                  categoryId: "ocean" })
+            page.list.positionViewAtEnd()
+            var storyLink = control(page, "storyRequestLink")
+            // Keyboard: Enter on the focused link.
+            storyLink.forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            tryCompare(TestBackend.openedMails, "length", 2)
+            verify(TestBackend.openedMails[1].endsWith("?subject=Lumo App New Story Request for Ocean Dreams Category"),
+                   TestBackend.openedMails[1])
+        }
+
+        function test_otherAppsPageOpensAndClosesOverTheCategory() {
+            verify(TestBackend.signIn([child("C1", "Mia", 1)], "C1"))
+            TestBackend.startListeners()
+            var stack = openHome(libraryTab)
+            waitForContent()
+            UserVM.navigation.openLink(HomeNavigation.Category, { "categoryId": "magic" })
+            tryVerify(function() { return stack.currentItem.objectName === "categoryDetailView" })
+            var page = stack.currentItem
+            page.list.positionViewAtEnd()
+            var button = control(page, "moreAppsButton")
+            tryVerify(function() { return button.visible })
+            mouseClick(button)
+            verify(UserVM.showRecommendedApps)
+            tryVerify(function() { return otherApps.item !== null })
+            var apps = otherApps.item
+            // Only the configured https page, with the close button at the top trailing edge.
+            verify(String(apps.web.pageAddress).indexOf("https://") === 0, String(apps.web.pageAddress))
+            var close = apps.closeButton
+            verify(close.visible)
+            fuzzyCompare(close.mapToItem(window, 0, 0).x + close.width, window.width - 30, 0.5)
+            mouseClick(close)
+            verify(!UserVM.showRecommendedApps)
+            tryCompare(otherApps, "item", null)
+            compare(stack.currentItem, page)
+
+            // Escape closes the page too.
+            UserVM.showRecommendedApps = true
+            tryVerify(function() { return otherApps.item !== null })
+            otherApps.item.forceActiveFocus()
+            keyClick(Qt.Key_Escape)
+            verify(!UserVM.showRecommendedApps)
+        }
+
+        function test_coversFromElsewhereShowThePlaceholder() {
+            verify(TestBackend.signIn([child("C1", "Mia", 1)], "C1"))
+            verify(TestBackend.writeStories([story("a", "C1", "A File Elsewhere", 3000, "file:///etc/hostname"),
+                                             story("b", "C1", "Inline Data", 2000, "data:image/png;base64,iVBORw0KGgo="),
+                                             story("c", "C1", "No Cover", 1000)]))
+            TestBackend.startListeners()
+            var stack = openHome(myStoriesTab)
+            var tab = stack.currentItem
+            waitForContent()
+            tryCompare(tab.list, "count", 3, 5000)
+            for (var i = 0; i < 3; ++i) {
+                var row = control(tab, "storyRow" + i)
+                compare(String(row.cover.source), "")
+                verify(control(row, "placeholder").visible)
+                compare(row.cover.status, Image.Null)
+            }
+        }
+
+        function focusName() {
+            var f = window.Window.activeFocusItem
+            return f ? f.objectName : "none"
+        }
+
+        // The names of the items Tab (or Shift+Tab) reaches, `count` presses from `start`.
+        function tabOrder(start, key, count) {
+            start.forceActiveFocus()
+            var seen = []
+            for (var i = 0; i < count; ++i) {
+                keyClick(key)
+                seen.push(focusName())
+            }
+            return seen
+        }
+
+        function test_keyboardOnTheCategoryPage() {
+            verify(TestBackend.signIn([child("C1", "Mia", 1)], "C1"))
+            TestBackend.startListeners()
+            waitForContent()
+            var page = createTemporaryObject(categoryPage, window, { width: window.width, height: window.height,
+                                                                  categoryId: "moon-and-stars" })
+            var dismissed = signalSpyOn(page, "dismissRequested")
+            tryCompare(page.list, "count", 3)
+            control(page, "storyRow0")
+            compare(tabOrder(page, Qt.Key_Tab, 6),
+                    ["musicButton", "closeButton", "storyRow0", "storyRequestLink", "moreAppsButton", "musicButton"])
+            compare(tabOrder(page, Qt.Key_Tab, 8).slice(5),
+                    ["closeButton", "storyRow0", "storyRequestLink"])
+            compare(tabOrder(control(page, "moreAppsButton"), Qt.Key_Backtab, 3),
+                    ["storyRequestLink", "storyRow0", "closeButton"])
+
+            // Arrow keys move along the list; Return opens the story.
+            tabOrder(page.headerBar.closeButton, Qt.Key_Tab, 1)
+            keyClick(Qt.Key_Down)
+            compare(focusName(), "storyRow1")
+            keyClick(Qt.Key_Return)
+            var link = lastLink()
+            compare(link[0], HomeNavigation.Story)
+            compare(link[1].storyId, "moon-boat")
+            keyClick(Qt.Key_Escape)
+            compare(dismissed.count, 1)
+        }
+
+        // Music, the child, the grid (arrows), the request link, other apps.
+        function test_keyboardOnTheLibraryTab() {
+            verify(TestBackend.signIn([child("C1", "Mia", 1)], "C1"))
+            TestBackend.startListeners()
+            waitForContent()
+            var stack = openHome(libraryTab)
+            var tab = stack.currentItem
+            tryCompare(tab.grid, "count", 4)
+            control(tab, "categoryCard0")
+            compare(tabOrder(tab, Qt.Key_Tab, 5),
+                    ["musicButton", "childButton", "categoryCell0", "categoryRequestLink", "moreAppsButton"])
+            tabOrder(tab.headerBar.musicButton, Qt.Key_Tab, 2)
+            keyClick(Qt.Key_Right)
+            keyClick(Qt.Key_Down)
+            compare(focusName(), "categoryCell3")
+            keyClick(Qt.Key_Space)
+            var link = lastLink()
+            compare(link[0], HomeNavigation.Category)
+            compare(link[1].categoryId, "magic")
+        }
+    }
+}
