@@ -88,6 +88,12 @@ FocusScope {
         objectName: "homeRootPage"
         focus: true
 
+        // Behind the tab bar's rounded corners.
+        Background {
+            anchors.fill: parent
+            showsMoon: false
+        }
+
         Loader {
             id: tabLoader
             objectName: "tabContent"
