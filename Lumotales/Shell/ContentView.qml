@@ -68,8 +68,9 @@ Item {
         anchors.fill: parent
         active: UserVM.showRecommendedApps
         focus: active
-        source: active ? ScreenFiles.recommendedAppsView : ""
-        onLoaded: item.dismissRequested.connect(function() { UserVM.showRecommendedApps = false })
+        sourceComponent: RecommendedAppsView {
+            onDismissRequested: UserVM.showRecommendedApps = false
+        }
     }
 
     Component { id: loadingView; BlankView { objectName: "loadingView"; showLoadingIndicator: true } }

@@ -2,6 +2,7 @@
 
 #include "BackgroundMusicPlayerVM.h"
 #include "ContentVM.h"
+#include "Services/Logging.h"
 #include "Shell/ScreenFiles.h"
 #include "UserVM.h"
 
@@ -93,6 +94,7 @@ bool HomeScreen::showsTabBar(TabBarTab tab, qreal keyboardHeight)
 
 void HomeScreen::appear(UserVM *userVM, ContentVM *contentVM, BackgroundMusicPlayerVM *music)
 {
+    qCDebug(lcShell, "Home - Shown");
     if (contentVM) {
         contentVM->listenCategories(ContentVM::Completion());
         const std::optional<QString> uid = userVM && userVM->currentUser() ? userVM->currentUser()->id : std::nullopt;

@@ -11,7 +11,7 @@ FocusScope {
     objectName: "homeView"
 
     // The on-screen keyboard's height above the window's bottom; 0 without one.
-    property real keyboardHeight: 0
+    property real keyboardHeight: KeyboardHeight.height
 
     readonly property int selectedTab: UserVM.navigation.selectedTab
     readonly property bool showsTabBar: HomeScreen.tabBarShown(selectedTab, keyboardHeight)
@@ -87,6 +87,12 @@ FocusScope {
         id: rootPage
         objectName: "homeRootPage"
         focus: true
+
+        // Behind the tab bar's rounded corners.
+        Background {
+            anchors.fill: parent
+            showsMoon: false
+        }
 
         Loader {
             id: tabLoader

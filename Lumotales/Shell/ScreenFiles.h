@@ -14,7 +14,6 @@ class ScreenFiles : public QObject
     QML_SINGLETON
 
     Q_PROPERTY(QUrl onboardingView READ onboardingView CONSTANT)
-    Q_PROPERTY(QUrl recommendedAppsView READ recommendedAppsView CONSTANT)
 
 public:
     using QObject::QObject;
@@ -23,5 +22,4 @@ public:
     static QUrl url(const QString &path);
 
     static QUrl onboardingView() { return url(QStringLiteral("Shell/OnboardingView.qml")); }
-    static QUrl recommendedAppsView() { return url(QStringLiteral("Library/RecommendedAppsView.qml")); }
 };

@@ -343,6 +343,25 @@ Item {
             compare(Math.round(picture.height), Math.round(data.picture / page.imageAspect))
         }
 
+        function test_otherAppsPageCoversEverythingWhileItsFlagIsSet() {
+            var home = showHome()
+            var cover = content.recommendedAppsCover
+            verify(!cover.item)
+            UserVM.showRecommendedApps = true
+            tryVerify(function() { return cover.item !== null })
+            compare(cover.item.objectName, "recommendedAppsView")
+            compare(cover.width, window.width)
+            compare(cover.height, window.height)
+            // Closing the page clears the flag; setting it again brings the page back.
+            cover.item.dismissRequested()
+            compare(UserVM.showRecommendedApps, false)
+            verify(!cover.item)
+            UserVM.showRecommendedApps = true
+            tryVerify(function() { return cover.item !== null })
+            // Home stayed underneath.
+            compare(signedInScreen(), home)
+        }
+
         function test_confettiBurstsOncePerChange() {
             content = createTemporaryObject(contentComponent, window)
             var scheduler = content.confetti.scheduler
