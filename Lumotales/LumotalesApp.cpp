@@ -2,6 +2,7 @@
 
 #include "BackgroundMusicPlayerVM.h"
 #include "ContentVM.h"
+#include "IntroMusicPlayerVM.h"
 #include "Components/TextStyle.h"
 #include "Library/CoverNetwork.h"
 #include "Services/Logging.h"
@@ -281,4 +282,5 @@ void LumotalesApp::afterFirstFrame()
     // The music player loads its media back end now, not before the window is up.
     if (m_backgroundMusicPlayer)
         m_backgroundMusicPlayer->ensurePlayer();
+    IntroMusicPlayerVM::shared()->allowMedia();
 }

@@ -783,6 +783,34 @@ private Q_SLOTS:
         AudioPlayerVM::setIsStoryAudioPlaying(false);
     }
 
+    // The six onboarding pages once the welcome page's entrance is over, on a phone; the
+    // welcome page and the page with the longest texts also on the smallest and a wide window.
+    void onboardingPages_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QSize>("size");
+        const QSize phone(390, 844), small(320, 560), wide(1280, 800);
+        for (int page = 0; page <= 5; ++page)
+            QTest::addRow("onboarding_page%d", page) << page << phone;
+        QTest::newRow("onboarding_page0_small") << 0 << small;
+        QTest::newRow("onboarding_page4_small") << 4 << small;
+        QTest::newRow("onboarding_page0_wide") << 0 << wide;
+        QTest::newRow("onboarding_page4_wide") << 4 << wide;
+    }
+
+    void onboardingPages()
+    {
+        QFETCH(int, page);
+        QFETCH(QSize, size);
+        auto view = load(QStringLiteral("onboarding_page"), [&](QQuickItem *root) {
+            root->setSize(size);
+            root->setProperty("page", page);
+        });
+        QVERIFY(view);
+        QTest::qWait(page == 0 ? 2300 : 100);
+        QVERIFY(save(view->grabWindow(), QString::fromUtf8(QTest::currentDataTag())));
+    }
+
     // The library tabs and a category's story list while the first answer loads, empty, and
     // full with the sample library; the page of the maker's other apps.
     void libraryScreens()

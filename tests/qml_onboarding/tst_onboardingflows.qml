@@ -1,0 +1,231 @@
+import QtQuick
+import QtTest
+import Lumotales
+import LumotalesTest
+
+// The onboarding pager as a new user meets it, in a window: the six pages walked with the
+// mouse and the keyboard, the intro tune on each appearance, the end of onboarding, the page
+// moves in both reading directions, and the welcome page's entrance.
+Item {
+    id: window
+    width: 390
+    height: 844
+
+    Component {
+        id: pagerComponent
+        OnboardingView { anchors.fill: parent }
+    }
+    Component {
+        id: hostComponent
+        Item {
+            property alias pager: pager
+            anchors.fill: parent
+            LayoutMirroring.childrenInherit: true
+            OnboardingView { id: pager; anchors.fill: parent }
+        }
+    }
+    Component {
+        id: hiddenWelcome
+        OnboardingView0 {
+            anchors.fill: parent
+            visible: false
+            pager: OnboardingPager {}
+        }
+    }
+
+    SignalSpy { id: completedSpy; target: UserDefaults; signalName: "isOnboardingCompletedChanged" }
+    SignalSpy { id: childSpy; target: UserDefaults; signalName: "selectedChildAccountIdChanged" }
+    SignalSpy { id: whatsNewSpy; target: UserDefaults; signalName: "showWhatsNewScreenV2o0Changed" }
+    SignalSpy { id: dailySpy; target: UserDefaults; signalName: "dailyStoryGenCountChanged" }
+    SignalSpy { id: dateSpy; target: UserDefaults; signalName: "lastStoryGenDateChanged" }
+    SignalSpy { id: alltimeSpy; target: UserDefaults; signalName: "alltimeStoryGenCountChanged" }
+    SignalSpy { id: textSizeSpy; target: UserDefaults; signalName: "storyTextSizeChanged" }
+    SignalSpy { id: musicSpy; target: UserDefaults; signalName: "isBackgroundMusicEnabledChanged" }
+
+    TestCase {
+        name: "OnboardingFlows"
+        when: windowShown
+
+        readonly property var otherSettingSpies: [childSpy, whatsNewSpy, dailySpy, dateSpy, alltimeSpy, textSizeSpy, musicSpy]
+
+        function init() {
+            UserDefaults.isOnboardingCompleted = false
+            completedSpy.clear()
+            for (var i = 0; i < otherSettingSpies.length; ++i)
+                otherSettingSpies[i].clear()
+        }
+
+        function settled(pager) {
+            tryVerify(function() { return !pager.moving && pager.page.x === 0 }, 2000, "the pages have stopped moving")
+            return pager.page
+        }
+
+        function readyButton(page) {
+            tryVerify(function() { return page.button.enabled }, 1000, "the button takes presses")
+            return page.button
+        }
+
+        // Walks the six pages: the welcome page and pages 2 and 4 by the mouse, pages 1, 3 and
+        // 5 by Enter on the focused button; every text is the page's own, in its styled size
+        // however large the desktop's default font.
+        function test_walkThroughThePages() {
+            var expected = [
+                { title: "Unlimited Audio Stories", subtitle: "For Your Kids", button: "Let's Go!" },
+                { title: "Story Time Just Got Better", subtitle: "Your family's new favorite bedtime tradition", button: "Next" },
+                { title: "Eyes Closed, Mind Open", subtitle: "Audio stories that spark imagination", button: "Next" },
+                { title: "Learn as They Listen", subtitle: "Life's best lessons, wrapped in magical stories", button: "Next" },
+                { title: "Audio Stories for Every Moment", subtitle: "Bedtime, car rides, quiet time - we've got you covered", button: "Next" },
+                { title: "Unlimited Magical Stories", subtitle: "New stories added every week", button: "Next" }
+            ]
+            verify(Qt.application.font.pixelSize > TextStyle.size(TextStyle.title), "the default font is larger than any page text")
+            var opensBefore = TestIntro.opens()
+            var pager = createTemporaryObject(pagerComponent, window)
+            verify(pager)
+            compare(TestIntro.opens(), opensBefore + 1, "the tune was asked to play")
+            verify(TestIntro.latestPlaying())
+
+            for (var i = 0; i < 6; ++i) {
+                var page = settled(pager)
+                compare(pager.currentPage, i)
+                compare(page.objectName, "onboardingView" + i)
+                compare(page.texts.title, expected[i].title)
+                compare(page.texts.subtitle, expected[i].subtitle)
+                compare(page.button.text, expected[i].button)
+                compare(page.Accessible.name, expected[i].title)
+                // The button's text renders in capitals; the title and subtitle as written.
+                compare(page.button.capitalization, Font.AllUppercase)
+                compare(page.texts.titleItem.font.capitalization, Font.MixedCase)
+                compare(page.texts.titleItem.font.pixelSize, TextStyle.size(TextStyle.title))
+                compare(page.texts.subtitleItem.font.pixelSize, TextStyle.size(TextStyle.body))
+                if (i === 0) {
+                    verify(page.pageIndicator === undefined, "the welcome page has no page dots")
+                } else {
+                    compare(page.pageIndicator.currentPage, i)
+                    compare(page.pageIndicator.totalPages, 5)
+                }
+                var button = readyButton(page)
+                if (i === 5)
+                    break
+                if (i % 2 === 1) {
+                    verify(button.activeFocus, "the page's button has the keyboard focus")
+                    keyClick(Qt.Key_Return)
+                } else {
+                    mouseClick(button)
+                }
+                compare(pager.currentPage, i + 1)
+            }
+
+            // Leaving the last page stores the end of onboarding and nothing else.
+            verify(pager.page.button.activeFocus)
+            keyClick(Qt.Key_Enter)
+            compare(UserDefaults.isOnboardingCompleted, true)
+            compare(completedSpy.count, 1)
+            for (var k = 0; k < otherSettingSpies.length; ++k)
+                compare(otherSettingSpies[k].count, 0, otherSettingSpies[k].signalName)
+            compare(pager.currentPage, 5)
+            compare(pager.page.objectName, "onboardingView5")
+            compare(TestIntro.opens(), opensBefore + 1, "walking the pages plays the tune no more")
+        }
+
+        // Each appearance plays the tune again: a pager made anew (the app started again
+        // before onboarding ended) starts on the welcome page, and so does a pager shown again.
+        function test_eachAppearancePlaysTheTune() {
+            var opens = TestIntro.opens()
+            var first = createTemporaryObject(pagerComponent, window)
+            mouseClick(readyButton(settled(first)))
+            mouseClick(readyButton(settled(first)))
+            compare(first.currentPage, 2)
+            first.destroy()
+            compare(TestIntro.opens(), opens + 1)
+
+            var again = createTemporaryObject(pagerComponent, window)
+            compare(TestIntro.opens(), opens + 2)
+            verify(TestIntro.latestPlaying())
+            compare(again.currentPage, 0)
+            compare(settled(again).objectName, "onboardingView0")
+            compare(UserDefaults.isOnboardingCompleted, false)
+
+            again.visible = false
+            compare(TestIntro.opens(), opens + 2)
+            again.visible = true
+            compare(TestIntro.opens(), opens + 3)
+        }
+
+        function test_pagesMoveFromTheTrailingEdge_data() {
+            return [
+                { tag: "left to right", mirrored: false, from: 1 },
+                { tag: "right to left", mirrored: true, from: -1 }
+            ]
+        }
+
+        // The new page comes in from the trailing edge while the old one leaves towards the
+        // leading edge, both at once.
+        function test_pagesMoveFromTheTrailingEdge(data) {
+            var host = createTemporaryObject(hostComponent, window)
+            host.LayoutMirroring.enabled = data.mirrored
+            var pager = host.pager
+            for (var step = 0; step < 2; ++step) {
+                var old = settled(pager)
+                mouseClick(readyButton(old))
+                var incoming = pager.page
+                verify(incoming !== old)
+                tryVerify(function() { return old.x !== 0 && incoming.x !== 0 && pager.moving }, 1000, "both pages move")
+                compare(Math.sign(incoming.x), data.from, "the new page comes from the trailing edge")
+                compare(Math.sign(old.x), -data.from, "the old page leaves towards the leading edge")
+                verify(Math.abs(incoming.x) <= pager.width)
+                compare(settled(pager), incoming)
+                compare(incoming.x, 0)
+            }
+            compare(pager.currentPage, 2)
+        }
+
+        // While pages move, the arriving page takes presses and the leaving one does not; the
+        // pager ends on one page.
+        function test_pressesWhilePagesMove() {
+            var pager = createTemporaryObject(pagerComponent, window)
+            var welcome = settled(pager)
+            mouseClick(readyButton(welcome))
+            verify(pager.moving)
+            welcome.button.clicked()
+            compare(pager.currentPage, 1, "the leaving page's button does nothing")
+            verify(pager.page.button.activeFocus)
+            keyClick(Qt.Key_Return)
+            compare(pager.currentPage, 2)
+            var page = settled(pager)
+            compare(page.objectName, "onboardingView2")
+            compare(findChild(pager, "onboardingView0"), null)
+            compare(findChild(pager, "onboardingView1"), null)
+        }
+
+        // Until the welcome page comes on screen its block sits 30 points low at half opacity,
+        // the card's texts and button are at half opacity on an opaque card, and the button
+        // takes no presses. Once shown, the button works at once, and the block rises and
+        // everything fades in over 2 seconds, slowly at first.
+        function test_welcomeEntrance() {
+            var page = createTemporaryObject(hiddenWelcome, window)
+            verify(!page.isVisible)
+            verify(!page.button.enabled)
+            compare(page.upperShift.y, 30)
+            compare(page.upperBlock.opacity, 0.5)
+            compare(page.cardContent.opacity, 0.5)
+            compare(page.card.opacity, 1)
+
+            var start = Date.now()
+            page.visible = true
+            verify(page.isVisible)
+            verify(page.button.enabled)
+            wait(1000)
+            var y = page.upperShift.y
+            var elapsed = Date.now() - start
+            verify(y < 30 && y > 0, "the block is on its way: " + y)
+            verify(y >= 30 * (1 - elapsed / 2000) + 3, "an ease-in curve lags behind an even pace: " + y + " after " + elapsed + " ms")
+            compare(page.card.opacity, 1)
+            tryCompare(page.upperShift, "y", 0, 3000)
+            verify(Date.now() - start >= 1900, "the entrance takes 2 seconds")
+            tryCompare(page.upperBlock, "opacity", 1, 500)
+            tryCompare(page.cardContent, "opacity", 1, 500)
+            mouseClick(page.button)
+            compare(page.pager.currentPage, 1)
+        }
+    }
+}
