@@ -216,7 +216,12 @@ private Q_SLOTS:
         QElapsedTimer timer;
         timer.start();
         model.setRecords(list);
-        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+#ifdef LUMOTALES_SANITIZE
+        const qint64 limitMs = 120000;
+#else
+        const qint64 limitMs = 5000;
+#endif
+        QVERIFY2(timer.elapsed() < limitMs, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(model.records(), list);
         QCOMPARE(s.moved.count(), 4999);
         QCOMPARE(s.reset.count(), 0);

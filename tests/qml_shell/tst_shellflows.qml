@@ -313,9 +313,10 @@ Item {
             var button = control(page, "gotItButton")
             compare(button.text, "Got it")
             // The button spans the column between the side paddings.
-            var r = button.mapToItem(window, 0, 0, button.width, button.height)
-            compare(r.x, 30)
-            compare(r.width, window.width - 60)
+            tryVerify(function() {
+                var r = button.mapToItem(window, 0, 0, button.width, button.height)
+                return r.x === 30 && r.width === window.width - 60
+            }, 2000, "the button spans the column between the side paddings")
             mouseClick(button)
             compare(UserDefaults.showWhatsNewScreenV2o0, false)
             verify(!cover.item, "closed")
