@@ -1,7 +1,7 @@
 // Start-up of the app against a minimal Qt Quick window: the time from starting the
 // process to its first frame (offscreen) and the processor time it took, its resident
 // memory then and a second later, and its processor time while it then sits idle on its
-// first screen.
+// first screen; and the same for the signed-in home screen of a prepared data folder.
 //
 //   bench_startup [--baseline=PATH] [Google Benchmark options]
 //
@@ -24,6 +24,11 @@ namespace {
 QString appPath;
 QString minimalWindowPath;
 QString baselinePath;
+QString seedHomePath;
+
+// What a run starts from: a minimal window, the app on a fresh data folder (its first
+// screen), or the app on a folder signed in with a selected child (its home screen).
+enum class Start { minimalWindow, freshApp, signedInHome };
 
 qint64 residentKb(qint64 pid)
 {
@@ -50,8 +55,9 @@ double cpuMs(qint64 pid)
     return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
-void firstFrame(benchmark::State &state, const QString &program, bool isApp)
+void firstFrame(benchmark::State &state, const QString &program, Start start)
 {
+    const bool isApp = start != Start::minimalWindow;
     if (program.isEmpty() || !QFile::exists(program)) {
         state.SkipWithError("program not found");
         return;
@@ -61,9 +67,24 @@ void firstFrame(benchmark::State &state, const QString &program, bool isApp)
         QTemporaryDir data;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.scenegraph.time.renderloop=true"));
+        env.insert(QStringLiteral("QT_LOGGING_RULES"),
+                   QStringLiteral("qt.scenegraph.time.renderloop=true\nlumotales.shell.debug=true"));
         env.insert(QStringLiteral("HOME"), data.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), data.filePath(QStringLiteral("config")));
+        if (start == Start::signedInHome) {
+            QProcess seed;
+            seed.setProcessEnvironment(env);
+            seed.start(seedHomePath, {data.filePath(QStringLiteral("lumo"))});
+            if (!seed.waitForFinished(30000) || seed.exitCode() != 0) {
+                state.SkipWithError("the data folder could not be prepared");
+                return;
+            }
+        }
+        // The frame that shows the screen: the first one, or the first after home was shown.
+        auto shown = [start](const QByteArray &log) {
+            const qsizetype from = start == Start::signedInHome ? log.indexOf("Home - Shown") : 0;
+            return from >= 0 && log.indexOf("Frame rendered", from) >= 0;
+        };
         QProcess process;
         process.setProcessEnvironment(env);
         const QStringList arguments = isApp ? QStringList{QStringLiteral("--data-dir"), data.filePath(QStringLiteral("lumo"))}
@@ -72,12 +93,12 @@ void firstFrame(benchmark::State &state, const QString &program, bool isApp)
         timer.start();
         process.start(program, arguments);
         QByteArray err;
-        while (!err.contains("Frame rendered") && process.state() != QProcess::NotRunning && timer.elapsed() < 20000) {
+        while (!shown(err) && process.state() != QProcess::NotRunning && timer.elapsed() < 20000) {
             process.waitForReadyRead(5);
             err += process.readAllStandardError();
         }
         const double ms = double(timer.nsecsElapsed()) / 1e6;
-        if (!err.contains("Frame rendered")) {
+        if (!shown(err)) {
             state.SkipWithError("no frame");
             process.kill();
             process.waitForFinished();
@@ -114,6 +135,7 @@ int main(int argc, char **argv)
     const QDir here(QCoreApplication::applicationDirPath());
     appPath = here.filePath(QStringLiteral("../Lumotales/lumotales"));
     minimalWindowPath = here.filePath(QStringLiteral("bench_minimal_window"));
+    seedHomePath = here.filePath(QStringLiteral("bench_seed_home"));
     std::vector<char *> rest;
     for (int i = 0; i < argc; ++i) {
         const QByteArray argument(argv[i]);
@@ -124,16 +146,17 @@ int main(int argc, char **argv)
     }
     int restCount = int(rest.size());
 
-    auto add = [](const char *name, const QString &program, bool isApp) {
-        benchmark::RegisterBenchmark(name, [program, isApp](benchmark::State &state) { firstFrame(state, program, isApp); })
+    auto add = [](const char *name, const QString &program, Start start) {
+        benchmark::RegisterBenchmark(name, [program, start](benchmark::State &state) { firstFrame(state, program, start); })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(5);
     };
-    add("FirstFrame/MinimalQuickWindow", minimalWindowPath, false);
-    add("FirstFrame/Lumotales", appPath, true);
+    add("FirstFrame/MinimalQuickWindow", minimalWindowPath, Start::minimalWindow);
+    add("FirstFrame/Lumotales", appPath, Start::freshApp);
+    add("FirstFrame/LumotalesSignedInHome", appPath, Start::signedInHome);
     if (!baselinePath.isEmpty())
-        add("FirstFrame/Baseline", baselinePath, true);
+        add("FirstFrame/Baseline", baselinePath, Start::freshApp);
     benchmark::Initialize(&restCount, rest.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -96,6 +96,8 @@ public:
     cloud::embedded::EmbeddedFirestore *inner() const { return m_inner.get(); }
     int liveListeners() const { return *m_live; }
     int registrations() const { return m_registrations; }
+    // The paths of the listener registrations, in order.
+    QStringList registeredPaths() const { return m_registeredPaths; }
     // One entry per run of a transaction body, in order.
     QList<QList<StagedWrite>> transactionRuns() const { return *m_runs; }
     void failTransactionReads(std::optional<cloud::Error> error) { *m_readError = std::move(error); }
@@ -156,6 +158,7 @@ public:
     cloud::ListenerHandle addSnapshotListener(const QString &path, cloud::SnapshotCallback listener) override
     {
         ++m_registrations;
+        m_registeredPaths.append(path);
         ++*m_live;
         return std::make_shared<Counted>(m_inner->addSnapshotListener(path, std::move(listener)), m_live);
     }
@@ -214,6 +217,7 @@ private:
     QList<std::function<void()>> m_heldUpdates;
     std::shared_ptr<int> m_live = std::make_shared<int>(0);
     int m_registrations = 0;
+    QStringList m_registeredPaths;
     QStringList m_added;
     std::shared_ptr<QList<QList<StagedWrite>>> m_runs = std::make_shared<QList<QList<StagedWrite>>>();
     std::shared_ptr<std::optional<cloud::Error>> m_readError = std::make_shared<std::optional<cloud::Error>>();

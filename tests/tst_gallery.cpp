@@ -899,6 +899,67 @@ private Q_SLOTS:
         user->setCurrentUser(std::nullopt);
         user->setSelectedChildAccountId(QString());
     }
+
+    // The what's-new page on a phone, a small window and a wide one; the tab bar with each
+    // tab selected; the home screen on each tab, over the sample library that the library's
+    // pages stored, for the same reader.
+    void shellScreens_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("tab");
+        QTest::newRow("shell_whats_new") << "shell_whats_new" << QSize(390, 844) << -1;
+        QTest::newRow("shell_whats_new_small") << "shell_whats_new" << QSize(320, 560) << -1;
+        QTest::newRow("shell_whats_new_wide") << "shell_whats_new" << QSize(1024, 768) << -1;
+        QTest::newRow("shell_tab_bar") << "shell_tab_bar" << QSize(390, 720) << -1;
+        QTest::newRow("shell_tab_bar_narrow") << "shell_tab_bar" << QSize(320, 720) << -1;
+        QTest::newRow("shell_home_story_library") << "shell_home" << QSize(390, 844) << int(TabBarTab::storyLibrary);
+        QTest::newRow("shell_home_create_story") << "shell_home" << QSize(390, 844) << int(TabBarTab::createStory);
+        QTest::newRow("shell_home_my_stories") << "shell_home" << QSize(390, 844) << int(TabBarTab::myStories);
+        QTest::newRow("shell_home_profile") << "shell_home" << QSize(390, 844) << int(TabBarTab::profile);
+    }
+
+    void shellScreens()
+    {
+        QFETCH(QString, page);
+        QFETCH(QSize, size);
+        QFETCH(int, tab);
+        ScriptedPathMonitor::install();
+        UserVM *user = m_app->userVM();
+        const bool showsWhatsNew = UserDefaults::shared()->showWhatsNewScreenV2o0();
+        const bool music = UserDefaults::shared()->isBackgroundMusicEnabled();
+        UserDefaults::shared()->setShowWhatsNewScreenV2o0(false);
+        UserDefaults::shared()->setIsBackgroundMusicEnabled(false);
+        UserAccount account;
+        account.id = QStringLiteral("gallery-reader");
+        account.name = QStringLiteral("Sam");
+        ChildAccount mia;
+        mia.id = QStringLiteral("C1");
+        mia.name = QStringLiteral("Mia");
+        mia.genderKey = 1;
+        mia.profilePicKey = 1;
+        account.children = QList<ChildAccount>{mia};
+        user->setCurrentUser(account);
+        user->setSelectedChildAccountId(QStringLiteral("C1"));
+        if (tab >= 0)
+            user->setSelectedTab(TabBarTab(tab));
+
+        auto view = load(page, [&](QQuickItem *root) {
+            root->setSize(size);
+        });
+        QVERIFY2(view, qPrintable(page + QStringLiteral(" did not load")));
+        if (ScriptedPathMonitor *monitor = ScriptedPathMonitor::latest())
+            monitor->deliver(PathMonitor::Status::satisfied);
+        QTest::qWait(tab >= 0 ? 600 : 150);
+        QVERIFY(save(view->grabWindow(), QString::fromUtf8(QTest::currentDataTag())));
+        view.reset();
+        user->setSelectedTab(TabBarTab::storyLibrary);
+        user->setCurrentUser(std::nullopt);
+        user->setSelectedChildAccountId(QString());
+        UserDefaults::shared()->setShowWhatsNewScreenV2o0(showsWhatsNew);
+        UserDefaults::shared()->setIsBackgroundMusicEnabled(music);
+        ScriptedPathMonitor::uninstall();
+    }
 };
 
 QTEST_MAIN(TestGallery)

@@ -99,6 +99,8 @@ public Q_SLOTS:
         // The sign-up log goes nowhere: a closed port on this machine.
         AppConfig::set(AppConfig::storyBackendBaseUrl, QStringLiteral("http://127.0.0.1:9"));
         UserDefaults::resetShared(m_dir.filePath(QStringLiteral("settings.ini")));
+        // The onboarding pager was left before these screens.
+        UserDefaults::shared()->setIsOnboardingCompleted(true);
         CloudClients clients = makeEmbeddedClients(m_dir.path());
         if (auto *auth = qobject_cast<cloud::embedded::EmbeddedAuth *>(clients.auth.get()))
             auth->useMinimumHashCostForTests();

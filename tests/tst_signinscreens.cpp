@@ -8,6 +8,7 @@
 #include "Shell/AppLifecycle.h"
 #include "Shell/RootRoute.h"
 #include "UserVM.h"
+#include "platform/UserDefaults.h"
 #include "platform/AppPaths.h"
 #include "support/AccountWorld.h"
 
@@ -57,76 +58,123 @@ private Q_SLOTS:
     void screenFor_data()
     {
         QTest::addColumn<bool>("loaded");
+        QTest::addColumn<bool>("onboarded");
         QTest::addColumn<bool>("hasUser");
         QTest::addColumn<bool>("verified");
         QTest::addColumn<bool>("verifying");
+        QTest::addColumn<bool>("child");
         QTest::addColumn<Screen>("screen");
-        QTest::newRow("not loaded") << false << false << false << false << Screen::loading;
-        QTest::newRow("not loaded, stale flags") << false << true << true << true << Screen::loading;
-        QTest::newRow("nobody signed in") << true << false << false << false << Screen::signIn;
-        QTest::newRow("nobody, flags left from before") << true << false << true << true << Screen::signIn;
-        QTest::newRow("unverified") << true << true << false << false << Screen::verification;
-        QTest::newRow("check running") << true << true << false << true << Screen::verifying;
-        QTest::newRow("verified") << true << true << true << false << Screen::signedIn;
-        QTest::newRow("verified, check running") << true << true << true << true << Screen::signedIn;
+        QTest::newRow("not loaded") << false << true << false << false << false << false << Screen::loading;
+        QTest::newRow("not loaded, stale flags") << false << false << true << true << true << true << Screen::loading;
+        QTest::newRow("not onboarded, nobody") << true << false << false << false << false << false << Screen::onboarding;
+        // Onboarding comes first, also for an account signed in already.
+        QTest::newRow("not onboarded, signed in") << true << false << true << true << false << true << Screen::onboarding;
+        QTest::newRow("nobody signed in") << true << true << false << false << false << false << Screen::signIn;
+        QTest::newRow("nobody, flags left from before") << true << true << false << true << true << true << Screen::signIn;
+        QTest::newRow("unverified") << true << true << true << false << false << false << Screen::verification;
+        QTest::newRow("unverified with a child") << true << true << true << false << false << true << Screen::verification;
+        QTest::newRow("check running") << true << true << true << false << true << true << Screen::verifying;
+        QTest::newRow("verified, no child") << true << true << true << true << false << false << Screen::childPicker;
+        QTest::newRow("verified, child") << true << true << true << true << false << true << Screen::home;
+        QTest::newRow("verified, check running") << true << true << true << true << true << true << Screen::home;
+        QTest::newRow("verified, check running, no child") << true << true << true << true << true << false << Screen::childPicker;
     }
 
     void screenFor()
     {
         QFETCH(bool, loaded);
+        QFETCH(bool, onboarded);
         QFETCH(bool, hasUser);
         QFETCH(bool, verified);
         QFETCH(bool, verifying);
+        QFETCH(bool, child);
         QFETCH(Screen, screen);
-        QCOMPARE(RootRoute::screenFor({loaded, hasUser, verified, verifying}), screen);
-        QCOMPARE(RootRoute::isSignedInScreen(screen), loaded && hasUser);
+        QCOMPARE(RootRoute::screenFor({loaded, hasUser, verified, verifying, onboarded, child}), screen);
+        QCOMPARE(RootRoute::isSignedInScreen(screen), loaded && onboarded && hasUser);
+        QCOMPARE(RootRoute::areaOf(screen), RootRoute::isSignedInScreen(screen) ? Screen::signedIn : screen);
     }
 
-    void routeFollowsTheUserModel()
+    void selectedChild_data()
+    {
+        QTest::addColumn<QVariantList>("childIds"); // an invalid entry: a child without an id
+        QTest::addColumn<bool>("hasChildren");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("selected");
+        const QVariant none;
+        QTest::newRow("second of three") << QVariantList{"C1", "C2", "C3"} << true << "C2" << true;
+        QTest::newRow("nothing stored") << QVariantList{"C1", "C2"} << true << "" << false;
+        QTest::newRow("no such child") << QVariantList{"C1", "C2"} << true << "C9" << false;
+        QTest::newRow("empty list") << QVariantList{} << true << "C1" << false;
+        QTest::newRow("no list") << QVariantList{} << false << "C1" << false;
+        QTest::newRow("child without id, nothing stored") << QVariantList{none} << true << "" << false;
+        QTest::newRow("case differs") << QVariantList{"c1"} << true << "C1" << false;
+        QTest::newRow("after one without id") << QVariantList{none, "C1"} << true << "C1" << true;
+    }
+
+    void selectedChild()
+    {
+        QFETCH(QVariantList, childIds);
+        QFETCH(bool, hasChildren);
+        QFETCH(QString, stored);
+        QFETCH(bool, selected);
+        UserAccount account;
+        if (hasChildren) {
+            account.children = QList<ChildAccount>();
+            for (const QVariant &id : childIds) {
+                ChildAccount child;
+                if (id.isValid())
+                    child.id = id.toString();
+                account.children->append(child);
+            }
+        }
+        QCOMPARE(RootRoute::hasSelectedChild(account, stored), selected);
+        QCOMPARE(RootRoute::hasSelectedChild(std::nullopt, stored), false);
+    }
+
+    void routeFollowsTheUserModelAndTheSettings()
     {
         World w(true);
+        UserDefaults::shared()->setIsOnboardingCompleted(false);
+        UserDefaults::shared()->setSelectedChildAccountId(QString());
         UserVM vm;
         RootRoute route(&vm);
         QSignalSpy changes(&route, &RootRoute::screenChanged);
+        QSignalSpy areaChanges(&route, &RootRoute::areaChanged);
+        QCOMPARE(route.screen(), Screen::onboarding);
+        // Leaving the pager writes only the setting.
+        UserDefaults::shared()->setIsOnboardingCompleted(true);
         QCOMPARE(route.screen(), Screen::signIn);
 
         UserAccount account;
         account.name = QStringLiteral("Ann");
+        ChildAccount mia;
+        mia.id = QStringLiteral("C1");
+        account.children = QList<ChildAccount>{mia};
         vm.setCurrentUser(account);
         QCOMPARE(route.screen(), Screen::verification);
         QCOMPARE(route.area(), Screen::signedIn);
-        QSignalSpy areaChanges(&route, &RootRoute::areaChanged);
+        const qsizetype areaChangesBefore = areaChanges.count();
         vm.setIsVerifyingAccount(true);
         QCOMPARE(route.screen(), Screen::verifying);
         vm.setIsAccountVerified(true);
         vm.setIsVerifyingAccount(false);
-        QCOMPARE(route.screen(), Screen::signedIn);
+        QCOMPARE(route.screen(), Screen::childPicker);
+        // The picker writes only the stored id.
+        UserDefaults::shared()->setSelectedChildAccountId(QStringLiteral("C1"));
+        QCOMPARE(route.screen(), Screen::home);
+        // A check running again leaves the home screen in place.
+        vm.setIsVerifyingAccount(true);
+        QCOMPARE(route.screen(), Screen::home);
+        UserDefaults::shared()->setSelectedChildAccountId(QString());
+        QCOMPARE(route.screen(), Screen::childPicker);
         // Changes inside the signed-in root leave the area alone.
-        QCOMPARE(areaChanges.count(), 0);
-        QCOMPARE(route.greeting(), QStringLiteral("Hello, Ann!"));
+        QCOMPARE(areaChanges.count(), areaChangesBefore);
         vm.setCurrentUser(std::nullopt);
         QCOMPARE(route.screen(), Screen::signIn);
         QCOMPARE(route.area(), Screen::signIn);
-        QCOMPARE(areaChanges.count(), 1);
-        QCOMPARE(changes.count(), 4);
-    }
-
-    void greeting_data()
-    {
-        QTest::addColumn<QVariant>("name");
-        QTest::addColumn<QString>("greeting");
-        QTest::newRow("name") << QVariant(QStringLiteral("Ann")) << "Hello, Ann!";
-        QTest::newRow("blanks around") << QVariant(QStringLiteral("  Ann Lee\t")) << "Hello, Ann Lee!";
-        QTest::newRow("only blanks") << QVariant(QStringLiteral("   ")) << "Hello!";
-        QTest::newRow("no name") << QVariant() << "Hello!";
-    }
-
-    void greeting()
-    {
-        QFETCH(QVariant, name);
-        QFETCH(QString, greeting);
-        const std::optional<QString> value = name.isValid() ? std::optional<QString>(name.toString()) : std::nullopt;
-        QCOMPARE(RootRoute::greetingFor(value), greeting);
+        QCOMPARE(areaChanges.count(), areaChangesBefore + 1);
+        // onboarding > signIn > verification > verifying > picker > home > picker > signIn
+        QCOMPARE(changes.count(), 7);
     }
 
     // ------------------------------------------------------------- back to the foreground

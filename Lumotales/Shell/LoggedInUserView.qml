@@ -1,20 +1,35 @@
 import QtQuick
 import Lumotales
 
-// The signed-in root: the e-mail verification screen for an unverified account, a blank
-// loading screen while the account check runs, else the signed-in area. It runs the account
-// check when shown and each time the app returns to the foreground.
-Item {
+// The signed-in root: the home screen for a verified account with a selected child, the
+// child picker for one without, a blank loading screen while the account check runs, else
+// the e-mail verification screen (RootRoute decides), all under the loading overlay. The
+// account check starts before any of them is made, so a verified account never shows the
+// verification screen first; it runs again each time the app returns to the foreground.
+LoadingIndicatorOverlayModifier {
     id: root
     objectName: "loggedInUserView"
 
     readonly property Item screen: loader.item
 
+    isLoading: UserVM.isLoading
+    color: ColorResource.textYellow
+    backgroundColor: Qt.rgba(0, 0, 0, 0.4)
+
     Loader {
         id: loader
         anchors.fill: parent
-        sourceComponent: RootRoute.screen === RootRoute.verification ? verificationView
-                       : RootRoute.screen === RootRoute.verifying ? verifyingView : signedInView
+        active: false
+        focus: true
+        sourceComponent: {
+            switch (RootRoute.screen) {
+            case RootRoute.home: return homeView
+            case RootRoute.childPicker: return childPickerView
+            case RootRoute.verifying: return verifyingView
+            case RootRoute.verification: return verificationView
+            default: return null
+            }
+        }
     }
 
     Connections {
@@ -22,9 +37,13 @@ Item {
         function onReturnedToForeground() { UserVM.checkAccountVerificationAndEmailChanges() }
     }
 
-    Component.onCompleted: UserVM.checkAccountVerificationAndEmailChanges()
+    Component.onCompleted: {
+        UserVM.checkAccountVerificationAndEmailChanges()
+        loader.active = true
+    }
 
     Component { id: verificationView; EmailVerificationView {} }
     Component { id: verifyingView; BlankView { objectName: "verifyingView"; showLoadingIndicator: true } }
-    Component { id: signedInView; SignedInPlaceholder {} }
+    Component { id: childPickerView; ChildPickerView { cameFrom: ChildPickerCameFrom.auth } }
+    Component { id: homeView; HomeView {} }
 }

@@ -1,7 +1,7 @@
 #include "RootRoute.h"
 
-#include "Auth/AccountForms.h"
 #include "UserVM.h"
+#include "platform/UserDefaults.h"
 
 #include <QJSEngine>
 
@@ -9,10 +9,13 @@ RootRoute::Screen RootRoute::screenFor(const AccountFlags &flags)
 {
     if (!flags.hasLoadedCurrentUser)
         return Screen::loading;
+    if (!flags.isOnboardingCompleted)
+        return Screen::onboarding;
     if (!flags.hasCurrentUser)
         return Screen::signIn;
+    // A verified account is never held back by a check running again.
     if (flags.isAccountVerified)
-        return Screen::signedIn;
+        return flags.hasSelectedChild ? Screen::home : Screen::childPicker;
     if (flags.isVerifyingAccount)
         return Screen::verifying;
     return Screen::verification;
@@ -20,15 +23,19 @@ RootRoute::Screen RootRoute::screenFor(const AccountFlags &flags)
 
 bool RootRoute::isSignedInScreen(Screen screen)
 {
-    return screen == Screen::verification || screen == Screen::verifying || screen == Screen::signedIn;
+    return screen == Screen::verification || screen == Screen::verifying || screen == Screen::childPicker
+        || screen == Screen::home;
 }
 
-QString RootRoute::greetingFor(const std::optional<QString> &name)
+bool RootRoute::hasSelectedChild(const std::optional<UserAccount> &account, const QString &selectedChildId)
 {
-    const QString trimmed = name ? AccountForms::trimmed(*name) : QString();
-    if (trimmed.isEmpty())
-        return QStringLiteral("Hello!");
-    return QStringLiteral("Hello, %1!").arg(trimmed);
+    if (!account || !account->children)
+        return false;
+    for (const ChildAccount &child : *account->children) {
+        if (child.id && *child.id == selectedChildId)
+            return true;
+    }
+    return false;
 }
 
 RootRoute::RootRoute(UserVM *userVM, QObject *parent)
@@ -40,8 +47,10 @@ RootRoute::RootRoute(UserVM *userVM, QObject *parent)
         connect(userVM, &UserVM::currentUserChanged, this, &RootRoute::update);
         connect(userVM, &UserVM::isAccountVerifiedChanged, this, &RootRoute::update);
         connect(userVM, &UserVM::isVerifyingAccountChanged, this, &RootRoute::update);
-        connect(userVM, &UserVM::currentUserChanged, this, &RootRoute::greetingChanged);
     }
+    // The pager and the child picker change nothing but these settings.
+    connect(UserDefaults::shared(), &UserDefaults::isOnboardingCompletedChanged, this, &RootRoute::update);
+    connect(UserDefaults::shared(), &UserDefaults::selectedChildAccountIdChanged, this, &RootRoute::update);
     update();
 }
 
@@ -52,19 +61,17 @@ RootRoute *RootRoute::create(QQmlEngine *, QJSEngine *)
     return route;
 }
 
-QString RootRoute::greeting() const
-{
-    if (!m_userVM || !m_userVM->currentUser())
-        return greetingFor(std::nullopt);
-    return greetingFor(m_userVM->currentUser()->name);
-}
-
 void RootRoute::update()
 {
     AccountFlags flags;
+    const UserDefaults *settings = UserDefaults::shared();
+    flags.isOnboardingCompleted = settings->isOnboardingCompleted();
     if (m_userVM) {
-        flags = {m_userVM->hasLoadedCurrentUser(), m_userVM->hasCurrentUser(), m_userVM->isAccountVerified(),
-                 m_userVM->isVerifyingAccount()};
+        flags.hasLoadedCurrentUser = m_userVM->hasLoadedCurrentUser();
+        flags.hasCurrentUser = m_userVM->hasCurrentUser();
+        flags.isAccountVerified = m_userVM->isAccountVerified();
+        flags.isVerifyingAccount = m_userVM->isVerifyingAccount();
+        flags.hasSelectedChild = hasSelectedChild(m_userVM->currentUser(), settings->selectedChildAccountId());
     }
     const Screen next = screenFor(flags);
     if (next == m_screen)

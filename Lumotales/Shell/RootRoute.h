@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Models/Records.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -11,10 +13,12 @@ class QJSEngine;
 class QQmlEngine;
 class UserVM;
 
-// What the window shows, from the user model's account flags: a blank loading screen
-// until the account is loaded, the sign-in screens while nobody is signed in, and the
-// signed-in root otherwise, which shows the e-mail verification screen for an unverified
-// account, a blank loading screen while the account check runs, else the signed-in area.
+// What the window shows, from the user model's account flags and the stored settings, first
+// match wins: a blank loading screen until the account is loaded; the onboarding pager until
+// "isOnboardingCompleted" is set; the sign-in screens while nobody is signed in; else the
+// signed-in root, which shows the home screen for a verified account with a selected child,
+// the child picker for a verified account without one, a blank loading screen while the
+// account check runs, and the e-mail verification screen otherwise.
 class RootRoute : public QObject
 {
     Q_OBJECT
@@ -22,19 +26,22 @@ class RootRoute : public QObject
     QML_SINGLETON
 
     Q_PROPERTY(int screen READ screenValue NOTIFY screenChanged)
-    // The screen's area: loading, signIn or signedIn (the whole signed-in root); it changes
-    // only when the area does.
+    // The screen's area: loading, onboarding, signIn or signedIn (the whole signed-in root);
+    // it changes only when the area does.
     Q_PROPERTY(int area READ areaValue NOTIFY areaChanged)
-    Q_PROPERTY(QString greeting READ greeting NOTIFY greetingChanged)
 
     Q_PROPERTY(int loading READ loadingValue CONSTANT)
+    Q_PROPERTY(int onboarding READ onboardingValue CONSTANT)
     Q_PROPERTY(int signIn READ signInValue CONSTANT)
+    Q_PROPERTY(int signedIn READ signedInValue CONSTANT)
     Q_PROPERTY(int verification READ verificationValue CONSTANT)
     Q_PROPERTY(int verifying READ verifyingValue CONSTANT)
-    Q_PROPERTY(int signedIn READ signedInValue CONSTANT)
+    Q_PROPERTY(int childPicker READ childPickerValue CONSTANT)
+    Q_PROPERTY(int home READ homeValue CONSTANT)
 
 public:
-    enum class Screen { loading, signIn, verification, verifying, signedIn };
+    // `signedIn` names the area of the last four; screenFor never answers it.
+    enum class Screen { loading, onboarding, signIn, signedIn, verification, verifying, childPicker, home };
 
     struct AccountFlags
     {
@@ -42,33 +49,38 @@ public:
         bool hasCurrentUser = false;
         bool isAccountVerified = false;
         bool isVerifyingAccount = false;
+        bool isOnboardingCompleted = false;
+        bool hasSelectedChild = false;
     };
 
     static Screen screenFor(const AccountFlags &flags);
     // The screens of the signed-in root.
     static bool isSignedInScreen(Screen screen);
-    // The signed-in area's greeting for the account's name.
-    static QString greetingFor(const std::optional<QString> &name);
+    static Screen areaOf(Screen screen) { return isSignedInScreen(screen) ? Screen::signedIn : screen; }
+    // Whether a child of `account` is selected by the stored id: the first child whose id is
+    // present and equal to it; a child without an id never matches.
+    static bool hasSelectedChild(const std::optional<UserAccount> &account, const QString &selectedChildId);
 
     explicit RootRoute(UserVM *userVM, QObject *parent = nullptr);
     static RootRoute *create(QQmlEngine *, QJSEngine *);
 
     Screen screen() const { return m_screen; }
     int screenValue() const { return int(m_screen); }
-    Screen area() const { return isSignedInScreen(m_screen) ? Screen::signedIn : m_screen; }
+    Screen area() const { return areaOf(m_screen); }
     int areaValue() const { return int(area()); }
-    QString greeting() const;
 
     int loadingValue() const { return int(Screen::loading); }
+    int onboardingValue() const { return int(Screen::onboarding); }
     int signInValue() const { return int(Screen::signIn); }
+    int signedInValue() const { return int(Screen::signedIn); }
     int verificationValue() const { return int(Screen::verification); }
     int verifyingValue() const { return int(Screen::verifying); }
-    int signedInValue() const { return int(Screen::signedIn); }
+    int childPickerValue() const { return int(Screen::childPicker); }
+    int homeValue() const { return int(Screen::home); }
 
 Q_SIGNALS:
     void screenChanged();
     void areaChanged();
-    void greetingChanged();
 
 private:
     void update();

@@ -193,10 +193,11 @@ Item {
             waitForSignedInScreen("emailVerificationView")
             compare(TestBackend.applyActionCode(mail.code), 0)
             returnToForeground()
-            var home = waitForSignedInScreen("signedInPlaceholder")
-            compare(control(home, "greeting").text, "Hello, Mia!")
+            // Verified, with no child yet: the child picker, as the whole screen.
+            var picker = waitForSignedInScreen("childPickerView")
+            compare(picker.cameFrom, ChildPickerCameFrom.auth)
 
-            mouseClick(control(home, "logOutButton"))
+            UserVM.signOut()
             tryCompare(RootRoute, "screen", RootRoute.signIn, 5000)
             tryVerify(function() { return content.screen && content.screen.objectName === "authView" })
             waitForScreen("homeAuthView")

@@ -1,0 +1,7 @@
+import QtQuick
+import Lumotales
+
+HomeView {
+    width: 390
+    height: 844
+}

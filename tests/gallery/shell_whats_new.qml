@@ -1,0 +1,7 @@
+import QtQuick
+import Lumotales
+
+WhatsNewView {
+    width: 390
+    height: 844
+}
