@@ -1,0 +1,488 @@
+import QtQuick
+import QtTest
+import Lumotales
+import LumotalesTest
+
+// A parent's first evening with the app, from the first start to the deleted account, in the
+// window's root on a fresh data folder: each step goes through the screens by the mouse and
+// the keyboard and checks what the parent sees, and what got stored where it matters. The
+// steps run in the order of their names, each on the state the one before left.
+Item {
+    id: window
+    width: 390
+    height: 844
+
+    Loader {
+        id: appLoader
+        anchors.fill: parent
+        active: false
+        focus: true
+        sourceComponent: AppRoot { focus: true }
+    }
+
+    SignalSpy { id: loadingScreenSpy; signalName: "visibleChanged" }
+
+    TestCase {
+        id: testCase
+        name: "EndToEnd"
+        when: windowShown
+
+        readonly property string parentName: "Sam"
+        readonly property string email: "sam.parent@example.com"
+        readonly property string password: "bedtime42"
+        readonly property string childName: "Mia"
+
+        // The steps done so far; a step needs the one before it.
+        property int stepsDone: 0
+        property string uid: ""
+        property string createdStoryId: ""
+
+        function step(number) {
+            verify(stepsDone === number - 1, "step " + (number - 1) + " finished before step " + number)
+        }
+        function done(number) { stepsDone = number }
+
+        function cleanupTestCase() {
+            appLoader.active = false
+        }
+
+        // --- finding what is on screen
+
+        function control(parent, name) {
+            tryVerify(function() { return findChild(parent, name) !== null }, 3000, name + " is on screen")
+            return findChild(parent, name)
+        }
+
+        // The screen the window's root shows: onboarding, the sign-in screens or the
+        // signed-in root.
+        function rootScreen() {
+            var app = appLoader.item
+            return app && app.screen ? app.screen.screen : null
+        }
+
+        function waitForRootScreen(name) {
+            tryVerify(function() { return rootScreen() !== null && rootScreen().objectName === name }, 5000,
+                      "the window shows " + name)
+            return rootScreen()
+        }
+
+        function signedInScreen() {
+            var root = rootScreen()
+            return root && root.objectName === "loggedInUserView" ? root.screen : null
+        }
+
+        function waitForSignedInScreen(name) {
+            tryVerify(function() { return signedInScreen() !== null && signedInScreen().objectName === name },
+                      10000, "the signed-in root shows " + name)
+            return signedInScreen()
+        }
+
+        function waitForAuthScreen(name) {
+            var auth = waitForRootScreen("authView")
+            tryVerify(function() {
+                return auth.currentScreen && auth.currentScreen.objectName === name && !auth.stack.busy
+            }, 3000, "the sign-in screens show " + name)
+            return auth.currentScreen
+        }
+
+        function home() { return waitForSignedInScreen("homeView") }
+
+        // The page on top of the home stack once it has stopped moving.
+        function topPage(name) {
+            var stack = home().stack
+            tryVerify(function() { return !stack.busy && stack.currentItem && stack.currentItem.objectName === name },
+                      5000, name + " is on top of the home stack")
+            return stack.currentItem
+        }
+
+        function waitForHomeRoot() {
+            var stack = home().stack
+            tryVerify(function() { return !stack.busy && stack.depth === 1 }, 5000, "home shows its tab again")
+        }
+
+        function selectTab(buttonName, screenName) {
+            var h = home()
+            mouseClick(control(h.tabBar, buttonName))
+            tryVerify(function() { return h.tabScreen && h.tabScreen.objectName === screenName }, 3000,
+                      screenName + " is shown")
+            verify(control(h.tabBar, buttonName).isSelected)
+            return h.tabScreen
+        }
+
+        // --- doing what a parent does
+
+        function typeInto(field, text) {
+            mouseClick(field)
+            var input = field.input !== undefined ? field.input : field
+            tryVerify(function() { return input.activeFocus }, 1000, "the field takes the focus")
+            input.selectAll()
+            for (var i = 0; i < text.length; ++i)
+                keyClick(text[i])
+        }
+
+        function returnToForeground() {
+            AppLifecycle.handleApplicationState(Qt.ApplicationActive)
+            AppLifecycle.handleApplicationState(Qt.ApplicationInactive)
+            AppLifecycle.handleApplicationState(Qt.ApplicationActive)
+        }
+
+        function waitForPopup(popup, title) {
+            tryCompare(popup.popup, "opened", true, 5000)
+            compare(popup.title, title)
+        }
+
+        function closePopup(popup) {
+            var card = popup.popup
+            mouseClick(control(popup.card, "closeButton"))
+            tryVerify(function() { return !card || !card.visible }, 3000, "the popup closes")
+        }
+
+        // Scrolls the Profile tab until `item` is in view, then clicks it.
+        function clickInProfile(tab, item) {
+            var flickable = tab.contentFlickable
+            var at = item.mapToItem(flickable.contentItem, 0, 0)
+            flickable.contentY = Math.max(0, Math.min(at.y - 120, flickable.contentHeight - flickable.height))
+            mouseClick(item)
+        }
+
+        function logInThroughTheScreens() {
+            mouseClick(control(waitForAuthScreen("homeAuthView"), "loginLink"))
+            var signIn = waitForAuthScreen("signInView")
+            typeInto(control(signIn, "emailField"), email)
+            typeInto(control(signIn, "passwordField"), password)
+            mouseClick(control(signIn, "loginButton"))
+            return signIn
+        }
+
+        // --- the evening
+
+        // The first start shows the six onboarding pages with the intro tune; the last one
+        // leads to the sign-in screens.
+        function test_01_onboarding() {
+            compare(UserDefaults.isOnboardingCompleted, false, "a fresh start")
+            appLoader.active = true
+            var pager = waitForRootScreen("onboardingView")
+            tryVerify(function() { return Outside.introOpenings() === 1 && Outside.introPlaying() }, 3000,
+                      "the intro tune plays")
+            for (var i = 0; i < 6; ++i) {
+                tryVerify(function() { return !pager.moving && pager.page.button.enabled }, 5000,
+                          "page " + i + " has settled")
+                compare(pager.currentPage, i)
+                compare(pager.page.objectName, "onboardingView" + i)
+                verify(pager.page.texts.title.length > 0, "page " + i + " has its title")
+                var button = control(pager.page, "onboardingButton")
+                // The mouse on some pages, Enter on the focused button on the others.
+                if (i % 2 === 1) {
+                    verify(button.activeFocus, "the page's button has the focus")
+                    keyClick(Qt.Key_Return)
+                } else {
+                    mouseClick(button)
+                }
+                if (i < 5)
+                    compare(pager.currentPage, i + 1)
+            }
+            compare(UserDefaults.isOnboardingCompleted, true)
+            var landing = waitForAuthScreen("homeAuthView")
+            compare(control(landing, "signUpButton").text, "Sign Up")
+            done(1)
+        }
+
+        // Sign up with name, address and password: the verification screen with the address.
+        function test_02_signUp() {
+            step(2)
+            mouseClick(control(waitForAuthScreen("homeAuthView"), "signUpButton"))
+            var signUp = waitForAuthScreen("signupView")
+            typeInto(control(signUp, "nameField"), parentName)
+            typeInto(control(signUp, "emailField"), email)
+            typeInto(control(signUp, "passwordField"), password)
+            typeInto(control(signUp, "confirmPasswordField"), password)
+            mouseClick(control(signUp, "signUpButton"))
+
+            var verification = waitForSignedInScreen("emailVerificationView")
+            compare(control(verification, "emailAddress").text, email)
+            uid = Outside.signedInUid()
+            verify(uid !== "", "signed in")
+            tryCompare(UserVM, "hasCurrentUser", true, 5000)
+            compare(Outside.documentText("users/" + uid, "name"), parentName)
+            compare(Outside.documentText("users/" + uid, "email"), email)
+            done(2)
+        }
+
+        // The verification mail's code applied outside the app; back in the app the account
+        // check lets the parent on, to the child picker.
+        function test_03_verifyWithTheOutboxCode() {
+            step(3)
+            var verification = waitForSignedInScreen("emailVerificationView")
+            var mails = Outside.mailCount()
+            mouseClick(control(verification, "sendVerificationButton"))
+            tryCompare(verification.alert, "opened", true, 5000)
+            compare(verification.alert.title, "Verification email sent successfully!")
+            mouseClick(verification.alert.okayButton)
+            tryCompare(verification.alert, "visible", false)
+            compare(Outside.mailCount(), mails + 1)
+            var mail = Outside.lastMail()
+            compare(mail.to, email)
+            compare(mail.subject, "Verify your email for Lumotales")
+            verify(mail.code !== "", "the mail carries its code")
+
+            compare(Outside.applyActionCode(mail.code), 0)
+            returnToForeground()
+            var picker = waitForSignedInScreen("childPickerView")
+            compare(picker.cameFrom, ChildPickerCameFrom.auth)
+            compare(control(picker, "title").text, "Choose a Child Profile")
+            done(3)
+        }
+
+        // "Add a Child" on the picker: the new child is selected and home appears, with the
+        // one-time what's-new page over it.
+        function test_04_addAChildFromThePicker() {
+            step(4)
+            var picker = waitForSignedInScreen("childPickerView")
+            mouseClick(control(picker, "addChildButton"))
+            tryVerify(function() { return picker.addFormCover.item !== null }, 3000, "the child form opens")
+            var form = picker.addFormCover.item
+            tryVerify(function() { return form.childVM.networkMonitor.isConnected }, 3000, "the form is online")
+            compare(control(form, "heading").text, "Add a Child")
+            typeInto(control(form, "nameField"), childName)
+            mouseClick(control(form, "genderGirl"))
+            mouseClick(control(form, "saveButton"))
+
+            var h = home()
+            verify(UserDefaults.selectedChildAccountId !== "", "the new child is selected")
+            var children = UserVM.currentUser.children
+            compare(children.length, 1)
+            compare(children[0].name, childName)
+            compare(children[0].id, UserDefaults.selectedChildAccountId)
+
+            var cover = control(h, "whatsNewCover")
+            tryVerify(function() { return cover.item !== null }, 3000, "what's new covers home")
+            mouseClick(control(cover.item, "gotItButton"))
+            tryVerify(function() { return cover.item === null }, 3000, "what's new closes")
+            compare(UserDefaults.showWhatsNewScreenV2o0, false)
+            compare(UserVM.navigation.selectedTab, TabBarItems.storyLibrary)
+            done(4)
+        }
+
+        // The Story Library: a category of the sample library, then a story in it.
+        function test_05_openACategoryAndAStory() {
+            step(5)
+            var h = home()
+            tryVerify(function() { return h.tabScreen && h.tabScreen.objectName === "storyLibraryTab" }, 3000)
+            var tab = h.tabScreen
+            tryCompare(tab.grid, "count", 4, 10000)
+            var card = control(tab, "categoryCard0")
+            compare(card.name, "Animal Friends")
+            mouseClick(card)
+
+            var category = topPage("categoryDetailView")
+            compare(control(category, "categoryName").text, "Animal Friends")
+            tryCompare(category.list, "count", 3, 5000)
+            var row = control(category, "storyRow0")
+            compare(row.name, "The Sleepy Bear")
+            mouseClick(row)
+
+            var reading = topPage("storyDetailView")
+            tryCompare(control(reading, "title"), "text", "The Sleepy Bear", 5000)
+            verify(control(reading, "storyText").text.length > 0, "the story's text is shown")
+            compare(home().stack.depth, 3)
+            done(5)
+        }
+
+        // Save the story for the child: the toast names the child and the button turns into
+        // Remove; then back to the library.
+        function test_06_saveTheStory() {
+            step(6)
+            var reading = topPage("storyDetailView")
+            tryVerify(function() { return reading.detail.networkMonitor.isConnected }, 3000, "the screen is online")
+            var save = control(reading, "saveButton")
+            compare(save.name, "Save Story")
+            mouseClick(save)
+            waitForPopup(reading.toastPopup, "Added to My Stories of " + childName)
+            tryCompare(save, "name", "Remove Story", 5000)
+            closePopup(reading.toastPopup)
+            tryVerify(function() { return Outside.storedStoryIds(uid).length === 1 }, 5000, "the story is stored")
+
+            mouseClick(control(reading, "closeButton"))
+            var category = topPage("categoryDetailView")
+            mouseClick(category.headerBar.closeButton)
+            waitForHomeRoot()
+            done(6)
+        }
+
+        // My Stories lists the saved story for the child.
+        function test_07_myStoriesShowsIt() {
+            step(7)
+            var tab = selectTab("myStoriesTabButton", "myStoriesTab")
+            tryCompare(tab.list, "count", 1, 5000)
+            compare(control(tab, "storyRow0").name, "The Sleepy Bear")
+            compare(control(tab, "heading").childButton.child.name, childName)
+            done(7)
+        }
+
+        // Create Story: a prompt for the child, sent to the story backend; the new story opens
+        // on the home stack over My Stories.
+        function test_08_createAStory() {
+            step(8)
+            var tab = selectTab("createStoryTabButton", "storyGeneratorTab")
+            tryVerify(function() { return StoryGeneratorVM.networkMonitor.isConnected }, 3000, "online")
+            compare(tab.controller.promptLabelText, "Create a story about a girl named " + childName + " who...")
+            typeInto(tab.promptField, "loves the moon.")
+            verify(!tab.loadingCover.visible)
+            loadingScreenSpy.target = tab.loadingCover
+            loadingScreenSpy.clear()
+            mouseClick(control(tab, "generateButton"))
+
+            var reading = topPage("storyDetailView")
+            tryCompare(UserVM.navigation, "selectedTab", TabBarItems.myStories, 15000)
+            compare(loadingScreenSpy.count, 2, "the loading screen came and went")
+            compare(Outside.storyPrompts(), ["Create a story about a girl named " + childName + " who loves the moon."])
+            compare(UserVM.navigation.navPathCount, 1)
+            var story = UserVM.navigation.navPathElement(0).story
+            createdStoryId = story.id
+            compare(reading.navPathIndex, 0)
+            tryCompare(control(reading, "title"), "text", story.name, 5000)
+            verify(story.name.length > 0, "the story has a title")
+            verify(control(reading, "storyText").text.length > 0, "the story's text is shown")
+            compare(Outside.storedStoryIds(uid).indexOf(createdStoryId) >= 0, true, "the new story is stored")
+            done(8)
+        }
+
+        // The new story offers narration; generating it asks the backend, fires the confetti
+        // and offers Read Aloud.
+        function test_09_generateTheNarration() {
+            step(9)
+            var reading = topPage("storyDetailView")
+            compare(reading.detail.actionBar, StoryDetailState.NarrationOffer)
+            var offer = control(reading, "generateAudioButton")
+            verify(offer.visible)
+            var confetti = UserVM.confettiTrigger
+            mouseClick(offer)
+            verify(reading.detail.isGeneratingAudio, "narration is being made")
+            verify(control(reading, "generatingText").visible)
+            tryCompare(reading.detail, "actionBar", StoryDetailState.StoryActions, 30000)
+            compare(Outside.narrationRequests(), 1)
+            compare(UserVM.confettiTrigger, confetti + 1)
+            verify(control(reading, "readAloudButton").visible, "Read Aloud is offered")
+            verify(reading.detail.generatedAudioURLString !== "")
+            done(9)
+        }
+
+        // Read Aloud plays the new narration; closing the player stops it, closing the story
+        // shows My Stories with both stories.
+        function test_10_playTheNarration() {
+            step(10)
+            var reading = topPage("storyDetailView")
+            mouseClick(control(reading, "readAloudButton"))
+            tryVerify(function() { return reading.audioPlayerCover.item !== null && reading.audioPlayerCover.item.player !== null },
+                      3000, "the player screen is shown")
+            var cover = reading.audioPlayerCover.item
+            compare(control(cover.player, "title").text, control(reading, "title").text)
+            tryCompare(reading.detail.audioPlayerVM, "isPlaying", true, 5000)
+            var player = Outside.latestNarrationPlayer()
+            compare(player.url, reading.detail.generatedAudioURLString)
+            verify(player.playing, "the narration plays")
+
+            mouseClick(control(cover.player, "closeButton"))
+            tryVerify(function() { return reading.audioPlayerCover.item === null }, 3000, "the player closes")
+            tryCompare(reading.detail.audioPlayerVM, "isPlaying", false, 3000)
+            verify(!Outside.latestNarrationPlayer().playing, "the narration stopped")
+
+            mouseClick(control(reading, "closeButton"))
+            waitForHomeRoot()
+            compare(UserVM.navigation.navPathCount, 0)
+            var tab = home().tabScreen
+            compare(tab.objectName, "myStoriesTab")
+            tryCompare(tab.list, "count", 2, 5000)
+            done(10)
+        }
+
+        // Profile: change the parent's name; the card shows it and the account stores it.
+        function test_11_changeTheName() {
+            step(11)
+            var tab = selectTab("profileTabButton", "profileTab")
+            tryCompare(control(tab, "cardName"), "text", parentName, 5000)
+            compare(control(tab, "cardEmail").text, email)
+            clickInProfile(tab, control(tab, "changeNameRow"))
+            var page = topPage("profileEditNameView")
+            tryVerify(function() { return page.profileVM.networkMonitor.isConnected }, 3000, "the page is online")
+            var field = control(page, "nameField")
+            compare(field.text, parentName)
+            typeInto(field, "Samantha")
+            keyClick(Qt.Key_Return)
+            waitForPopup(page.alertPopup, "Name changed successfully")
+            closePopup(page.alertPopup)
+            waitForHomeRoot()
+            tryCompare(control(home().tabScreen, "cardName"), "text", "Samantha", 5000)
+            compare(Outside.documentText("users/" + uid, "name"), "Samantha")
+            done(11)
+        }
+
+        // Log Out, confirmed: the sign-in screens.
+        function test_12_logOut() {
+            step(12)
+            var tab = home().tabScreen
+            compare(tab.objectName, "profileTab")
+            clickInProfile(tab, control(tab, "logOutButton"))
+            waitForPopup(tab.logoutPopup, "Log Out")
+            mouseClick(control(tab.logoutPopup.card, "destructiveButton"))
+            waitForAuthScreen("homeAuthView")
+            compare(UserVM.hasCurrentUser, false)
+            compare(Outside.signedInUid(), "")
+            done(12)
+        }
+
+        // Log in again: the child is chosen anew, and the stories are still there.
+        function test_13_logIn() {
+            step(13)
+            logInThroughTheScreens()
+            var picker = waitForSignedInScreen("childPickerView")
+            compare(Outside.signedInUid(), uid)
+            var row = control(picker, "childRow0")
+            compare(row.name, childName)
+            mouseClick(row)
+            home()
+            verify(control(home(), "whatsNewCover").item === null, "what's new only once")
+            var tab = selectTab("myStoriesTabButton", "myStoriesTab")
+            tryCompare(tab.list, "count", 2, 5000)
+            compare(control(tab, "heading").childButton.child.name, childName)
+            done(13)
+        }
+
+        // Delete the account with its password: the sign-in screens, and nothing of the
+        // account is left; the address no longer logs in.
+        function test_14_deleteTheAccount() {
+            step(14)
+            verify(Outside.documentExists("users/" + uid))
+            verify(Outside.documentExists("myStories/" + uid))
+            compare(Outside.storedFileCount(uid), 2, "the new story's cover and narration are stored")
+            var tab = selectTab("profileTabButton", "profileTab")
+            clickInProfile(tab, control(tab, "deleteAccountRow"))
+            var page = topPage("profileDeleteAccountView")
+            tryVerify(function() { return page.profileVM.networkMonitor.isConnected }, 3000, "the page is online")
+            typeInto(control(page, "currentPasswordField"), password)
+            mouseClick(control(page, "deleteButton"))
+            waitForPopup(page.confirmationPopup, "Delete Account")
+            mouseClick(control(page.confirmationPopup.card, "destructiveButton"))
+
+            waitForAuthScreen("homeAuthView")
+            compare(UserVM.hasCurrentUser, false)
+            compare(UserDefaults.selectedChildAccountId, "")
+            verify(!Outside.documentExists("users/" + uid), "the account's document is gone")
+            verify(!Outside.documentExists("myStories/" + uid), "the account's stories are gone")
+            compare(Outside.storedFileCount(uid), 0, "the account's files are gone")
+
+            // The login screen refuses the address and stays.
+            var signIn = logInThroughTheScreens()
+            var auth = rootScreen()
+            tryCompare(auth.alert, "opened", true, 5000)
+            compare(auth.alert.title, "Error")
+            mouseClick(auth.alert.okayButton)
+            tryCompare(auth.alert, "visible", false)
+            compare(auth.currentScreen, signIn)
+            compare(rootScreen().objectName, "authView")
+            verify(!Outside.logIn(email, password), "the account service has no such account")
+            compare(UserVM.hasCurrentUser, false)
+            done(14)
+        }
+    }
+}
