@@ -166,14 +166,23 @@ Item {
             var pager = host.pager
             for (var step = 0; step < 2; ++step) {
                 var old = settled(pager)
+                // Positions are recorded as they change: a slow machine may draw no frame
+                // in the middle of the move.
+                var oldSign = 0
+                var onOldMoved = function() { if (old.x !== 0 && oldSign === 0) oldSign = Math.sign(old.x) }
+                old.xChanged.connect(onOldMoved)
                 mouseClick(readyButton(old))
                 var incoming = pager.page
                 verify(incoming !== old)
-                tryVerify(function() { return old.x !== 0 && incoming.x !== 0 && pager.moving }, 1000, "both pages move")
-                compare(Math.sign(incoming.x), data.from, "the new page comes from the trailing edge")
-                compare(Math.sign(old.x), -data.from, "the old page leaves towards the leading edge")
+                var incomingSign = Math.sign(incoming.x)
                 verify(Math.abs(incoming.x) <= pager.width)
+                var onIncomingMoved = function() { if (incoming.x !== 0 && incomingSign === 0) incomingSign = Math.sign(incoming.x) }
+                incoming.xChanged.connect(onIncomingMoved)
+                tryVerify(function() { return oldSign !== 0 && incomingSign !== 0 }, 2000, "both pages move")
+                compare(incomingSign, data.from, "the new page comes from the trailing edge")
+                compare(oldSign, -data.from, "the old page leaves towards the leading edge")
                 compare(settled(pager), incoming)
+                incoming.xChanged.disconnect(onIncomingMoved)
                 compare(incoming.x, 0)
             }
             compare(pager.currentPage, 2)

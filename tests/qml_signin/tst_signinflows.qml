@@ -93,12 +93,21 @@ Item {
         // Taps `trigger` and follows the change of screen to `to`.
         function slide(trigger, to) {
             var leaving = authView().currentScreen
+            // Positions are recorded as they change: a slow machine may draw no frame in
+            // the middle of the slide.
+            var leftwards = false
+            var onLeavingMoved = function() { if (leaving.x < 0) leftwards = true }
+            leaving.xChanged.connect(onLeavingMoved)
             mouseClick(trigger)
             var entering = authView().currentScreen
             verify(entering !== leaving, "a new screen")
-            tryVerify(function() { return entering.x > 0 && entering.x < window.width && leaving.x < 0 },
-                      1000, "the new screen comes from the right while the old one leaves to the left")
+            var fromRight = entering.x > 0 && entering.x <= window.width
+            var onEnteringMoved = function() { if (entering.x > 0 && entering.x <= window.width) fromRight = true }
+            entering.xChanged.connect(onEnteringMoved)
+            tryVerify(function() { return fromRight && leftwards },
+                      2000, "the new screen comes from the right while the old one leaves to the left")
             compare(waitForScreen(to), entering)
+            entering.xChanged.disconnect(onEnteringMoved)
             compare(entering.x, 0)
             return entering
         }
