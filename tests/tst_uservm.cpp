@@ -489,13 +489,15 @@ private Q_SLOTS:
         QVERIFY(w.analytics->events.contains(QStringLiteral("sign_up")));
         QTRY_VERIFY(!vm.isLoading());
 
-        // A repeated provider answer does nothing.
-        const QStringList linesBefore = w.lines;
+        // A repeated provider answer does nothing. (The account listener may still add its
+        // own lines meanwhile; only sign-in lines count.)
+        const auto signInLines = [&w] { return w.lines.filter(QStringLiteral("Login")); };
+        const QStringList linesBefore = signInLines();
         w.apple->answer(providerTokens("apple-identity-token", std::nullopt, QStringLiteral("Other")));
         QTest::qWait(20);
         QCOMPARE(w.credentials().size(), 1);
         QCOMPARE(vm.formFields()->name(), QStringLiteral("Ann Lee"));
-        QCOMPARE(w.lines, linesBefore);
+        QCOMPARE(signInLines(), linesBefore);
     }
 
     void appleSignInKeepsAnExistingDocument()
