@@ -11,7 +11,7 @@ class AccountFormFields;
 class UserVM;
 
 // A sign-in screen's form: the fields it shows (kept in the user model's AccountFormFields,
-// which the sign-in screens share), the checks of Part 3.102 and the operation its button
+// which the sign-in screens share), the checks of its fields and the operation its button
 // starts. One object per screen, dropped with it; created with the app's shared user model
 // unless given another.
 class AccountForm : public QObject
