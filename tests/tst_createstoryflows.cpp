@@ -12,6 +12,7 @@
 #include "StoryGeneratorVM.h"
 #include "UserVM.h"
 #include "platform/AppPaths.h"
+#include "OnlinePathMonitor.h"
 #include "platform/PathMonitor.h"
 #include "platform/UserDefaults.h"
 #include "platform/cloud/embedded/EmbeddedAuth.h"
@@ -22,20 +23,6 @@
 #include <QtQuickTest/quicktest.h>
 
 Q_IMPORT_QML_PLUGIN(LumotalesPlugin)
-
-namespace {
-
-// A network path that is usable from the start.
-class OnlinePathMonitor : public PathMonitor
-{
-public:
-    void start() override
-    {
-        QMetaObject::invokeMethod(this, [this] { Q_EMIT pathUpdated(Status::satisfied); }, Qt::QueuedConnection);
-    }
-};
-
-} // namespace
 
 // The account the tab works for, its documents, and the switches of the backends.
 class TestBackend : public QObject

@@ -12,6 +12,7 @@
 #include "Services/FirebaseManager.h"
 #include "StoryBackendDouble.h"
 #include "platform/AppPaths.h"
+#include "OnlinePathMonitor.h"
 #include "platform/PathMonitor.h"
 #include "platform/UserDefaults.h"
 #include "platform/cloud/embedded/EmbeddedAuth.h"
@@ -30,20 +31,6 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(LumotalesPlugin)
-
-namespace {
-
-// A network path that is usable from the start.
-class OnlinePathMonitor : public PathMonitor
-{
-public:
-    void start() override
-    {
-        QMetaObject::invokeMethod(this, [this] { Q_EMIT pathUpdated(Status::satisfied); }, Qt::QueuedConnection);
-    }
-};
-
-} // namespace
 
 // What happens outside the window: the mails in the outbox and their action codes applied as
 // `lumotales --apply-action-code` does, the stored documents, the story backend's requests,

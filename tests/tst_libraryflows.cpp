@@ -12,6 +12,7 @@
 #include "Services/SampleLibrary.h"
 #include "UserVM.h"
 #include "platform/AppPaths.h"
+#include "OnlinePathMonitor.h"
 #include "platform/PathMonitor.h"
 #include "platform/UserDefaults.h"
 #include "platform/cloud/embedded/EmbeddedAuth.h"
@@ -27,20 +28,6 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(LumotalesPlugin)
-
-namespace {
-
-// A network path that is usable from the start.
-class OnlinePathMonitor : public PathMonitor
-{
-public:
-    void start() override
-    {
-        QMetaObject::invokeMethod(this, [this] { Q_EMIT pathUpdated(Status::satisfied); }, Qt::QueuedConnection);
-    }
-};
-
-} // namespace
 
 // The account the screens work for, its My Stories, the listeners, and the mails the
 // screens hand to the system.

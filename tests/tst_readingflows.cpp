@@ -15,6 +15,7 @@
 #include "Services/SampleLibrary.h"
 #include "UserVM.h"
 #include "platform/AppPaths.h"
+#include "OnlinePathMonitor.h"
 #include "platform/PathMonitor.h"
 #include "platform/UserDefaults.h"
 #include "platform/cloud/embedded/EmbeddedAuth.h"
@@ -30,21 +31,6 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(LumotalesPlugin)
-
-namespace {
-
-class OnlinePathMonitor : public PathMonitor
-{
-public:
-    static inline bool online = true;
-    void start() override
-    {
-        QMetaObject::invokeMethod(this, [this] { Q_EMIT pathUpdated(online ? Status::satisfied : Status::unsatisfied); },
-                                  Qt::QueuedConnection);
-    }
-};
-
-} // namespace
 
 // The account the screen works for, its documents, the network path and the store review.
 class ReadingBackend : public QObject

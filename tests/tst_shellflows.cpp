@@ -8,6 +8,7 @@
 #include "Services/FirebaseManager.h"
 #include "UserVM.h"
 #include "platform/AppPaths.h"
+#include "OnlinePathMonitor.h"
 #include "platform/PathMonitor.h"
 #include "platform/UserDefaults.h"
 #include "platform/cloud/embedded/EmbeddedAuth.h"
@@ -22,19 +23,6 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(LumotalesPlugin)
-
-namespace {
-
-class OnlinePathMonitor : public PathMonitor
-{
-public:
-    void start() override
-    {
-        QMetaObject::invokeMethod(this, [this] { Q_EMIT pathUpdated(Status::satisfied); }, Qt::QueuedConnection);
-    }
-};
-
-} // namespace
 
 // The signed-in account and its documents.
 class TestBackend : public QObject
