@@ -33,7 +33,7 @@ QString sizeText(qsizetype bytes)
 const QByteArray &narration()
 {
     static const QByteArray bytes = [] {
-        QFile file(QStringLiteral(":/Lumotales/Resources/SampleLibrary/story-sleepy-bear.mp3"));
+        QFile file(QStringLiteral(":/standin/narration.mp3"));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }();
     return bytes;

@@ -11,9 +11,7 @@
 
 int main(int argc, char **argv)
 {
-    // It draws its covers into images: no display needed. (The web engine, linked with the
-    // app's library, asks for shared GL contexts even here.)
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // It draws its covers into images: no display needed.
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("story-backend-double"));
 
