@@ -5,6 +5,7 @@
 #include "Shell/IntroMusicPlayerVM.h"
 #include "Components/TextStyle.h"
 #include "Library/CoverNetwork.h"
+#include "Services/FirebaseManager.h"
 #include "Services/Logging.h"
 #include "Shell/PendingWork.h"
 #include "Shell/StartupCheck.h"
@@ -333,6 +334,9 @@ bool LumotalesApp::start(QQmlApplicationEngine &engine)
     if (checkDataFolder()) {
         createSharedModels();
         CoverNetwork::install(&engine);
+        // The embedded backend's mails name this program, so their command runs as written.
+        if (auto *auth = dynamic_cast<cloud::embedded::EmbeddedAuth *>(FirebaseManager::shared()->auth()))
+            auth->setCommandProgram(QCoreApplication::applicationFilePath());
     }
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.load(QUrl(QStringLiteral("qrc:/Lumotales/Main.qml")));

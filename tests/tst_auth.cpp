@@ -5,6 +5,7 @@
 #include "platform/cloud/embedded/SqliteDb.h"
 
 #include <QDirIterator>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -284,6 +285,57 @@ private Q_SLOTS:
         QVERIFY(!m_auth->currentUser());
     }
 
+    // The command a mail gives runs as written, whatever the program's and the data folder's
+    // names hold: a shell gets back exactly the words it was made of.
+    void mailCommandRunsAsWritten_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("program");
+        QTest::newRow("plain") << "lumo" << "prog";
+        QTest::newRow("space") << "bedtime stories" << "prog";
+        QTest::newRow("quotes") << "it's \"here\"" << "prog";
+        QTest::newRow("shell characters") << "$HOME `x` ; & | * ~ (a)" << "prog";
+        QTest::newRow("program in a folder with a space") << "lumo" << "my apps/prog";
+    }
+
+    void mailCommandRunsAsWritten()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, program);
+        const QString data = QDir(dataDir()).filePath(folder);
+        const QString programPath = QDir(dataDir()).filePath(program);
+        QVERIFY(QDir().mkpath(QFileInfo(programPath).absolutePath()));
+        // The "program" prints each argument on a line of its own.
+        QFile script(programPath);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done\n");
+        script.close();
+        QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
+
+        EmbeddedAuth auth(embedded::accountsFile(data), embedded::outboxFolder(data));
+        auth.useMinimumHashCostForTests();
+        auth.setCommandProgram(programPath);
+        const User user = createAccount(auth, "ada@example.com");
+        QVERIFY(!waitError([&](auto cb) { auth.sendEmailVerification(user, cb); }));
+        const QStringList mails = QDir(embedded::outboxFolder(data)).entryList(QDir::Files);
+        QCOMPARE(mails.size(), 1);
+        QFile mail(QDir(embedded::outboxFolder(data)).filePath(mails.first()));
+        QVERIFY(mail.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(mail.readAll());
+        const QRegularExpressionMatch command = QRegularExpression(QStringLiteral("\\n    ([^\\r\\n]+)\\r\\n")).match(text);
+        QVERIFY(command.hasMatch());
+        const QString code = QRegularExpression(QStringLiteral("Action code: ([A-Za-z0-9]+)")).match(text).captured(1);
+        QVERIFY(!code.isEmpty());
+
+        QProcess shell;
+        shell.setWorkingDirectory(QDir::rootPath());
+        shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command.captured(1)});
+        QVERIFY(shell.waitForFinished(30000));
+        QCOMPARE(shell.exitCode(), 0);
+        const QStringList words = QString::fromUtf8(shell.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(words, (QStringList{"--data-dir", QDir(data).absolutePath(), "--apply-action-code", code}));
+    }
+
     void verificationThroughTheOutbox()
     {
         const User user = createAccount(*m_auth, "ava@example.com");
@@ -292,7 +344,7 @@ private Q_SLOTS:
         QVERIFY(!outboxFiles().first().contains("ava"));
         const auto [mail, code] = lastMail();
         QVERIFY(mail.contains("To: <ava@example.com>"));
-        QVERIFY(mail.contains("lumotales --apply-action-code " + code));
+        QVERIFY(mail.contains("    lumotales --data-dir " + dataDir() + " --apply-action-code " + code + "\r\n"));
         QCOMPARE(code.size(), 24);
         // The code is kept only as a hash.
         QFile db(embedded::accountsFile(dataDir()));

@@ -7,9 +7,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <sodium.h>
@@ -17,6 +19,18 @@
 namespace cloud::embedded {
 
 namespace {
+
+// `word` as a POSIX shell reads it back: as it is when it holds nothing the shell treats
+// specially, otherwise in single quotes.
+QString shellWord(const QString &word)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./:=@%+,-]+$"));
+    if (plain.match(word).hasMatch())
+        return word;
+    QString quoted = word;
+    quoted.replace(u'\'', QStringLiteral("'\\''"));
+    return u'\'' + quoted + u'\'';
+}
 
 using Op = EmbeddedAuth::ActionCodeInfo::Operation;
 
@@ -750,13 +764,12 @@ void EmbeddedAuth::sendCodeMail(Op operation, const Account &account, const QStr
         break;
     }
     const QString body = QStringLiteral("Hello,\n\n"
-                                        "%1, run this command on the computer where Lumotales keeps its data\n"
-                                        "(add --data-dir DIR if you started the app with one):\n\n"
-                                        "    lumotales --apply-action-code %2\n\n"
-                                        "Action code: %2\n\n"
+                                        "%1, run this command on the computer where Lumotales keeps its data:\n\n"
+                                        "    %2\n\n"
+                                        "Action code: %3\n\n"
                                         "If you didn't ask for this, you can ignore this email.\n\n"
                                         "Thanks,\nYour Lumotales team\n")
-                             .arg(what, code);
+                             .arg(what, actionCodeCommand(code), code);
     if (!writeMail(to, subject, body, &error)) {
         SqliteStatement drop = m_db.prepare("DELETE FROM actionCodes WHERE codeHash = ?1");
         drop.bind(1, codeHash(code));
@@ -764,6 +777,14 @@ void EmbeddedAuth::sendCodeMail(Op operation, const Account &account, const QStr
         return completion(error);
     }
     completion(std::nullopt);
+}
+
+QString EmbeddedAuth::actionCodeCommand(const QString &code) const
+{
+    // The outbox sits in the data folder.
+    const QString dataDir = QFileInfo(m_outbox).absolutePath();
+    return QStringLiteral("%1 --data-dir %2 --apply-action-code %3")
+        .arg(shellWord(m_commandProgram), shellWord(dataDir), shellWord(code));
 }
 
 std::optional<EmbeddedAuth::ActionCodeInfo> EmbeddedAuth::checkActionCode(const QString &code, Error *error)

@@ -4,7 +4,8 @@
 // hashes (libsodium), the signed-in session kept across restarts, and the mails the service
 // sends written to an outbox folder, one file each, carrying a one-time action code. The
 // codes are stored only as hashes; applying one (checkActionCode, applyActionCode,
-// confirmPasswordReset) is what `lumotales --apply-action-code CODE` does.
+// confirmPasswordReset) is what `lumotales --data-dir DIR --apply-action-code CODE` does, the
+// command each mail gives.
 //
 // Sign in with Apple and Google is refused: this backend cannot check such tokens.
 //
@@ -39,6 +40,11 @@ public:
     std::optional<StoreProblem> openProblem() const { return m_db.openProblem(); }
 
     QString outboxFolder() const { return m_outbox; }
+    // The program the mails' commands name ("lumotales" unless set): the app sets its own
+    // path, so that a command copied from a mail runs as written.
+    void setCommandProgram(const QString &program) { m_commandProgram = program; }
+    // The command that applies `code` to this backend's data folder.
+    QString actionCodeCommand(const QString &code) const;
 
     std::optional<User> currentUser() const override { return m_user; }
 
@@ -132,6 +138,7 @@ private:
 
     SqliteDb m_db;
     QString m_outbox;
+    QString m_commandProgram = QStringLiteral("lumotales");
     std::optional<User> m_user;
     qint64 m_sessionGeneration = 0;
     qint64 m_authTime = 0;
