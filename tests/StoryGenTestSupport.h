@@ -107,6 +107,10 @@ public:
             completion(own, std::nullopt);
         });
     }
+    void deleteFolder(const QString &path, cloud::StorageErrorCallback completion) override
+    {
+        m_inner->deleteFolder(path, std::move(completion));
+    }
     // The content type of each upload, in order (none is set: uploads carry no metadata).
     QStringList contentTypes() const { return m_contentTypes; }
 

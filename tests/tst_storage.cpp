@@ -1,5 +1,7 @@
 #include "platform/cloud/embedded/EmbeddedStorage.h"
+#include "support/DataFolderFixtures.h"
 #include "support/FullDisk.h"
+#include "support/StrayEntries.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -7,6 +9,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace cloud;
 using cloud::embedded::EmbeddedStorage;
@@ -61,6 +66,18 @@ private:
         return result;
     }
 
+    std::optional<Error> removeFolder(const StorageReference &ref)
+    {
+        bool done = false;
+        std::optional<Error> result;
+        ref.deleteFolder([&](const auto &e) {
+            result = e;
+            done = true;
+        });
+        [&] { QTRY_VERIFY(done); }();
+        return result;
+    }
+
     std::pair<std::optional<StorageListResult>, std::optional<Error>> list(const StorageReference &ref)
     {
         bool done = false;
@@ -98,6 +115,12 @@ private:
     }
 
     QStringList outsideFiles() const { return QDir(m_outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System); }
+
+    QByteArray secret() const
+    {
+        QFile file(m_outside + "/secret.txt");
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
 
 private Q_SLOTS:
     void init()
@@ -460,6 +483,125 @@ private Q_SLOTS:
         QFETCH(qint64, available);
         QFETCH(bool, outOfSpace);
         QCOMPARE(EmbeddedStorage::isOutOfSpace(QFileDevice::FileError(error), 50, available), outOfSpace);
+    }
+
+    // Deleting a folder takes everything in it, whatever the entry: odd names the store
+    // would never write, links (as links: what they lead to stays), FIFOs, sockets, folders
+    // of any depth. The folders it leaves empty go too; the neighbours stay.
+    void deletingAFolderTakesEveryKindOfEntry_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const QString &kind : testsupport::strayEntryKinds())
+            QTest::newRow(qPrintable(kind)) << kind;
+    }
+    void deletingAFolderTakesEveryKindOfEntry()
+    {
+        QFETCH(QString, kind);
+        QCOMPARE(put(m_storage->reference().child("i/u1/c1/s1.png"), "x"), std::nullopt);
+        QCOMPARE(put(m_storage->reference().child("i/u2/c1/keep.png"), "x"), std::nullopt);
+        QCOMPARE(put(m_storage->reference().child("library/cover.png"), "x"), std::nullopt);
+        QVERIFY(testsupport::plantStrayEntry(kind, m_storage->rootFolder() + "/i/u1/c2", m_outside, m_storage->rootFolder()));
+
+        QCOMPARE(removeFolder(m_storage->reference().child("i/u1")), std::nullopt);
+        QCOMPARE(storeTree(), (QStringList{"i/", "i/u2/", "i/u2/c1/", "i/u2/c1/keep.png", "library/", "library/cover.png"}));
+        QCOMPARE(outsideFiles(), QStringList{"secret.txt"});
+        QCOMPARE(secret(), QByteArray("keep"));
+
+        // The last folder of a branch goes with its parents.
+        QCOMPARE(removeFolder(m_storage->reference().child("i/u2")), std::nullopt);
+        QCOMPARE(storeTree(), (QStringList{"library/", "library/cover.png"}));
+    }
+
+    // What stands at the folder's place goes as it is: a link as a link, a file as a file;
+    // a folder that was never made is deleted already.
+    void deletingWhatStandsInAFoldersPlace_data()
+    {
+        QTest::addColumn<QString>("entry"); // what is at i/u1
+        QTest::newRow("a link to a folder outside") << "outside link";
+        QTest::newRow("a link to a folder of the store") << "inside link";
+        QTest::newRow("a file") << "file";
+        QTest::newRow("nothing") << "nothing";
+        QTest::newRow("nothing, nor the folder above") << "no parent";
+    }
+    void deletingWhatStandsInAFoldersPlace()
+    {
+        QFETCH(QString, entry);
+        QCOMPARE(put(m_storage->reference().child("i/u2/keep.png"), "x"), std::nullopt);
+        const QString place = m_storage->rootFolder() + "/i/u1";
+        if (entry == u"outside link")
+            QVERIFY(QFile::link(m_outside, place));
+        else if (entry == u"inside link")
+            QVERIFY(QFile::link(m_storage->rootFolder() + "/i/u2", place));
+        else if (entry == u"file")
+            QCOMPARE(put(m_storage->reference().child("i/u1"), "x"), std::nullopt);
+        const QString folder = entry == u"no parent" ? "j/u1" : "i/u1";
+
+        QCOMPARE(removeFolder(m_storage->reference().child(folder)), std::nullopt);
+        QCOMPARE(storeTree(), (QStringList{"i/", "i/u2/", "i/u2/keep.png"}));
+        QCOMPARE(secret(), QByteArray("keep"));
+    }
+
+    // A path that leaves the store, or reaches outside it through a link, deletes nothing.
+    void deletingAFolderRefusesPathTricks_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("dot dot") << "i/../..";
+        QTest::newRow("root") << "";
+        QTest::newRow("leading separator") << "/i";
+        QTest::newRow("backslash") << "i\\u1";
+        QTest::newRow("behind a link out of the store") << "out/sub";
+    }
+    void deletingAFolderRefusesPathTricks()
+    {
+        QFETCH(QString, path);
+        QCOMPARE(put(m_storage->reference().child("i/u1/s1.png"), "x"), std::nullopt);
+        QVERIFY(QDir().mkpath(m_outside + "/sub"));
+        QVERIFY(QFile::link(m_outside, m_storage->rootFolder() + "/out"));
+        const std::optional<Error> error = removeFolder(m_storage->reference().child(path));
+        QVERIFY(error);
+        QCOMPARE(error->code, int(StorageErrorCode::InvalidArgument));
+        QCOMPARE(storeTree(), (QStringList{"i/", "i/u1/", "i/u1/s1.png", "out@"}));
+        QCOMPARE(outsideFiles(), (QStringList{"secret.txt", "sub"}));
+    }
+
+    // An entry that can't be removed (here in a folder its user may not write) stops the
+    // deletion with an error that names it; it and what comes after it stay. Once it can
+    // go, deleting again finishes the job.
+    void anEntryThatCannotGoFailsTheDeletion()
+    {
+        // Root may remove anything: the rights are those of an ordinary user, whose store it is.
+        QVERIFY(QFile::setPermissions(m_dir.path(), QFile::permissions(m_dir.path()) | QFileDevice::ExeGroup
+                                                        | QFileDevice::ExeOther));
+        const QString base = m_dir.filePath(QStringLiteral("ordinary"));
+        QVERIFY(QDir().mkpath(base));
+        QVERIFY(QFile::setPermissions(base, QFileDevice::Permissions(0x7777)));
+        DataFolderFixtures::asOrdinaryUser([&] {
+            EmbeddedStorage storage(base + "/store");
+            const QString root = storage.rootFolder();
+            QVERIFY(!root.isEmpty());
+            for (const char *path : {"i/u1/a/s1.png", "i/u1/locked/s2.png", "i/u1/z/s3.png", "i/u2/keep.png"})
+                QCOMPARE(put(storage.reference().child(path), "x"), std::nullopt);
+            QVERIFY(testsupport::plantStrayEntry(QStringLiteral("a line break in the name"), root + "/i/u1/locked",
+                                                 m_outside, root));
+            QVERIFY(QFile::setPermissions(root + "/i/u1/locked", QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+
+            const std::optional<Error> error = removeFolder(storage.reference().child("i/u1"));
+            QVERIFY(error);
+            QCOMPARE(error->code, int(StorageErrorCode::Unauthorized));
+            // Named as a person can read it, the control character escaped.
+            QCOMPARE(error->localizedDescription,
+                     QStringLiteral("Could not delete %1/i/u1/locked/line\\x0abreak.png: %2.")
+                         .arg(root, QString::fromLocal8Bit(std::strerror(EACCES))));
+            QVERIFY(!QFileInfo::exists(root + "/i/u1/a"));
+            QVERIFY(QFileInfo(root + "/i/u1/locked/s2.png").isFile());
+            QVERIFY(QFileInfo(root + "/i/u1/z/s3.png").isFile());
+
+            QVERIFY(QFile::setPermissions(root + "/i/u1/locked",
+                                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+            QCOMPARE(removeFolder(storage.reference().child("i/u1")), std::nullopt);
+            QVERIFY(!QFileInfo::exists(root + "/i/u1"));
+            QVERIFY(QFileInfo(root + "/i/u2/keep.png").isFile());
+        });
     }
 
     void faultInjectorFailsUploads()

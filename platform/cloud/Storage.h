@@ -1,7 +1,8 @@
 #pragma once
 
 // The file storage client: references by slash-separated path, upload of bytes, download
-// address, reference from a download address, listing of a folder, deletion.
+// address, reference from a download address, listing of a folder, deletion of a file or of
+// a folder with everything in it.
 //
 // Every callback runs on the main thread, later than the call that started the work.
 
@@ -54,6 +55,9 @@ public:
     // The files and folders directly below this reference (a folder that holds nothing, or
     // does not exist, lists nothing).
     void listAll(StorageListCallback completion) const;
+    // Deletes whatever is at this reference, a folder with everything below it, listed or
+    // not; nothing that a link leads to is touched. Nothing there counts as deleted.
+    void deleteFolder(StorageErrorCallback completion) const;
 
 private:
     Storage *m_storage;
@@ -92,6 +96,7 @@ public:
     virtual void downloadURL(const QString &path, StorageURLCallback completion) = 0;
     virtual void deleteFile(const QString &path, StorageErrorCallback completion) = 0;
     virtual void listAll(const QString &path, StorageListCallback completion) = 0;
+    virtual void deleteFolder(const QString &path, StorageErrorCallback completion) = 0;
 };
 
 inline void StorageReference::putData(const QByteArray &data, const QString &contentType,
@@ -113,6 +118,11 @@ inline void StorageReference::deleteFile(StorageErrorCallback completion) const
 inline void StorageReference::listAll(StorageListCallback completion) const
 {
     m_storage->listAll(m_fullPath, std::move(completion));
+}
+
+inline void StorageReference::deleteFolder(StorageErrorCallback completion) const
+{
+    m_storage->deleteFolder(m_fullPath, std::move(completion));
 }
 
 } // namespace cloud

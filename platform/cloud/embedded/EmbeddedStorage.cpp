@@ -5,7 +5,14 @@
 #include <QSaveFile>
 #include <QStorageInfo>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace cloud::embedded {
 
@@ -33,6 +40,45 @@ Error notStored(const QString &path, bool outOfSpace)
         return storageError(StorageErrorCode::NoSpaceOnDevice,
                             QStringLiteral("There is not enough free space on this device to store the object %1.").arg(path));
     return storageError(StorageErrorCode::Unknown, QStringLiteral("Could not store the object %1.").arg(path));
+}
+
+// A path as a person can read it: control characters written as escapes.
+QString shownPath(const QString &path)
+{
+    QString shown;
+    for (QChar c : path) {
+        if (c.category() == QChar::Other_Control)
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
+Error notDeleted(const QString &file, int cause)
+{
+    const int code = cause == EACCES || cause == EPERM || cause == EROFS ? StorageErrorCode::Unauthorized
+                                                                          : StorageErrorCode::Unknown;
+    return storageError(code, QStringLiteral("Could not delete %1: %2.")
+                                  .arg(shownPath(file), QString::fromLocal8Bit(std::strerror(cause))));
+}
+
+// The names in an open folder, sorted; none (with errno set) when it can't be read.
+std::optional<QList<QByteArray>> entryNames(DIR *dir)
+{
+    QList<QByteArray> names;
+    for (;;) {
+        errno = 0;
+        const dirent *entry = ::readdir(dir);
+        if (!entry)
+            break;
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.append(QByteArray(entry->d_name));
+    }
+    if (errno != 0)
+        return std::nullopt;
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 } // namespace
@@ -296,6 +342,92 @@ void EmbeddedStorage::listAll(const QString &path, StorageListCallback completio
         }
         answer(result, std::nullopt);
     });
+}
+
+void EmbeddedStorage::deleteFolder(const QString &path, StorageErrorCallback completion)
+{
+    post([this, path, completion = std::move(completion)] {
+        auto answer = [&](const std::optional<Error> &error) {
+            if (completion)
+                completion(error);
+        };
+        if (m_faultInjector) {
+            if (auto e = m_faultInjector(path))
+                return answer(e);
+        }
+        if (!isValidPath(path))
+            return answer(invalidPath(path));
+        // The folder holding it must lie inside the store once links are resolved; from
+        // there on no link is followed.
+        Error error;
+        const QString above = path.section(u'/', 0, -2);
+        const std::optional<QString> parent = above.isEmpty() && !m_root.isEmpty() ? std::optional(m_root)
+                                                                                   : folderFor(above, &error);
+        if (!parent)
+            return answer(error);
+        const int parentFd = ::open(QFile::encodeName(*parent).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (parentFd < 0) {
+            if (errno == ENOENT)
+                return answer(std::nullopt);
+            return answer(notDeleted(*parent, errno));
+        }
+        const std::optional<Error> failure = removeTree(parentFd, QFile::encodeName(path.section(u'/', -1)), path);
+        ::close(parentFd);
+        if (failure)
+            return answer(failure);
+        removeEmptyFolders(path);
+        answer(std::nullopt);
+    });
+}
+
+std::optional<Error> EmbeddedStorage::removeTree(int parentFd, const QByteArray &name, const QString &path) const
+{
+    const QString file = m_root + u'/' + path;
+    struct stat seen;
+    if (::fstatat(parentFd, name.constData(), &seen, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? std::nullopt : std::optional(notDeleted(file, errno));
+    if (S_ISDIR(seen.st_mode)) {
+        const int fd = ::openat(parentFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            return notDeleted(file, errno);
+        // The folder looked at, not one put in its place since.
+        struct stat opened;
+        if (::fstat(fd, &opened) != 0 || opened.st_dev != seen.st_dev || opened.st_ino != seen.st_ino) {
+            ::close(fd);
+            return notDeleted(file, EAGAIN);
+        }
+        DIR *dir = ::fdopendir(fd);
+        if (!dir) {
+            const int cause = errno;
+            ::close(fd);
+            return notDeleted(file, cause);
+        }
+        const std::optional<QList<QByteArray>> names = entryNames(dir);
+        if (!names) {
+            const int cause = errno;
+            ::closedir(dir);
+            return notDeleted(file, cause);
+        }
+        for (const QByteArray &entry : *names) {
+            const QString entryPath = path + u'/' + QFile::decodeName(entry);
+            std::optional<Error> failure;
+            if (m_faultInjector)
+                failure = m_faultInjector(entryPath);
+            if (!failure)
+                failure = removeTree(::dirfd(dir), entry, entryPath);
+            if (failure) {
+                ::closedir(dir);
+                return failure;
+            }
+        }
+        ::closedir(dir);
+        if (::unlinkat(parentFd, name.constData(), AT_REMOVEDIR) != 0 && errno != ENOENT)
+            return notDeleted(file, errno);
+        return std::nullopt;
+    }
+    if (::unlinkat(parentFd, name.constData(), 0) != 0 && errno != ENOENT)
+        return notDeleted(file, errno);
+    return std::nullopt;
 }
 
 std::optional<QString> EmbeddedStorage::folderFor(const QString &path, Error *error) const

@@ -37,8 +37,13 @@ public:
     void deleteFile(const QString &path, StorageErrorCallback completion) override;
     // Only real files and folders are listed: symbolic links are never followed.
     void listAll(const QString &path, StorageListCallback completion) override;
+    // Removes every entry below the folder, whatever its kind or name (a link goes as a
+    // link, a FIFO or socket as any file), then the folder and the folders above it that it
+    // leaves empty. The first entry that can't go stops the deletion with an error naming it.
+    void deleteFolder(const QString &path, StorageErrorCallback completion) override;
 
-    // Makes operations fail (tests): asked before each one with the object path.
+    // Makes operations fail (tests): asked before each one with the object path, and in a
+    // folder deletion also before each entry below the folder goes.
     using FaultInjector = std::function<std::optional<Error>(const QString &path)>;
     void setFaultInjector(FaultInjector injector) { m_faultInjector = std::move(injector); }
 
@@ -78,6 +83,9 @@ private:
     std::optional<QString> folderFor(const QString &path, Error *error) const;
     // Removes the folders above `path` that hold nothing, deepest first.
     void removeEmptyFolders(const QString &path) const;
+    // Removes the entry `name` of the open folder `parentFd` with everything below it,
+    // without following links; `path` is its object path.
+    std::optional<Error> removeTree(int parentFd, const QByteArray &name, const QString &path) const;
     void post(std::function<void()> work);
 
     QString m_root;          // canonical
