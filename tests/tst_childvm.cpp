@@ -4,9 +4,11 @@
 #include "Children/ChildVM.h"
 #include "Profile/BuiltInProfilePic.h"
 #include "Services/StoryFiles.h"
+#include "support/StrayEntries.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace childtest;
@@ -523,6 +525,80 @@ private Q_SLOTS:
                     && !root.exists(QStringLiteral("customGeneratedStories/audio/U1")));
         QVERIFY(!fileExists(image) && !fileExists(audio) && !fileExists(unnamedImage) && !fileExists(unnamedAudio));
         QVERIFY(fileExists(otherImage));
+    }
+
+    // Whatever the child's folders hold goes with them: odd names, links (as links), FIFOs,
+    // sockets, folders of any depth. When an entry can't be removed the child stays, with
+    // its stories, and the error shows: deleting it again finishes the job.
+    void deleteTakesEveryKindOfEntry_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("removable");
+        for (const QString &kind : testsupport::strayEntryKinds())
+            QTest::newRow(qPrintable(kind)) << kind << true;
+        QTest::newRow("an entry the store can't remove") << QStringLiteral("a socket") << false;
+    }
+    void deleteTakesEveryKindOfEntry()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, removable);
+        cloud::embedded::EmbeddedStorage *storage = m_backend->storage();
+        const QString root = storage->rootFolder();
+        const QString image = storeFile(storage, QStringLiteral("customGeneratedStories/images/U1/C1/S1.jpeg"));
+        const QString otherImage = storeFile(storage, QStringLiteral("customGeneratedStories/images/U1/C2/S2.jpeg"));
+        QTemporaryDir outside;
+        QFile secret(outside.filePath(QStringLiteral("secret.txt")));
+        QVERIFY(secret.open(QIODevice::WriteOnly) && secret.write("keep") == 4);
+        secret.close();
+        const QString strayFolder = QStringLiteral("customGeneratedStories/audio/U1/C1/old");
+        QVERIFY(testsupport::plantStrayEntry(kind, root + u'/' + strayFolder, outside.path(), root));
+        // The store refuses the entry as it refuses one in a folder its user may not write.
+        const cloud::Error refusal{QString::fromLatin1(cloud::StorageErrorCode::domain), cloud::StorageErrorCode::Unauthorized,
+                                   QStringLiteral("Could not delete %1/%2/socket: Permission denied.").arg(root, strayFolder)};
+        if (!removable)
+            storage->setFaultInjector([refusal, strayFolder](const QString &path) -> std::optional<cloud::Error> {
+                return path == strayFolder + QStringLiteral("/socket") ? std::optional(refusal) : std::nullopt;
+            });
+
+        const QList<ChildAccount> before{child(QStringLiteral("C1")), child(QStringLiteral("C2"))};
+        QVERIFY(writeDocument(db(), accountPath, accountDocument(before)));
+        Story created = story(QStringLiteral("S1"), QStringLiteral("C1"), 1);
+        created.imageURL = image;
+        QVERIFY(writeDocument(db(), storiesPath, codec::encode(stories({created}))));
+        auto vm = model();
+        QVERIFY(vm);
+        const Result result = run(*vm, Op::remove, account(before), child(QStringLiteral("C1")), before);
+        storage->setFaultInjector({});
+        QCOMPARE(result.calls, 1);
+        QCOMPARE(result.success, removable);
+        QVERIFY(!vm->isLoading());
+        QCOMPARE(QFileInfo(root + u'/' + strayFolder).isDir(), !removable);
+        QCOMPARE(QFileInfo::exists(root + QStringLiteral("/customGeneratedStories/audio/U1")), !removable);
+        QVERIFY(fileExists(otherImage));
+        QCOMPARE(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                 QStringList{QStringLiteral("secret.txt")});
+        QVERIFY(secret.open(QIODevice::ReadOnly));
+        QCOMPARE(secret.readAll(), QByteArray("keep"));
+        if (removable) {
+            QVERIFY(!vm->alert()->isShown());
+            QVERIFY(!fileExists(image));
+            QCOMPARE(ids(*storedChildren(db())), QStringList{"C2"});
+            QVERIFY(storedStories(db())->stories->isEmpty());
+            return;
+        }
+        QVERIFY(vm->alert()->isShown());
+        QCOMPARE(vm->alert()->title(), QStringLiteral("Error"));
+        QCOMPARE(vm->alert()->message(), refusal.localizedDescription);
+        QCOMPARE(ConsoleCapture::lines(), QStringList{QStringLiteral("Delete Child's Files - Failed: ") + refusal.description()});
+        QVERIFY(m_backend->firestore()->transactionRuns().isEmpty());
+        QCOMPARE(ids(*storedChildren(db())), (QStringList{"C1", "C2"}));
+        QCOMPARE(ids(*storedStories(db())->stories), QStringList{"S1"});
+
+        // Once the entry can go, deleting again finishes the job.
+        const Result again = run(*vm, Op::remove, account(before), child(QStringLiteral("C1")), before);
+        QVERIFY(again.success);
+        QVERIFY(!QFileInfo::exists(root + QStringLiteral("/customGeneratedStories/audio/U1")));
+        QCOMPARE(ids(*storedChildren(db())), QStringList{"C2"});
     }
 
     // The folders a deletion empties: only ids that are one path segment name one.

@@ -12,6 +12,7 @@
 #include "support/AccountWorld.h"
 #include "support/ScriptedPathMonitor.h"
 #include "support/StoreHelpers.h"
+#include "support/StrayEntries.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -878,6 +879,78 @@ private Q_SLOTS:
         // The screen that finishes the deletion stayed until it was done.
         QCOMPARE(route.screen(), RootRoute::Screen::signIn);
         QCOMPARE(screens.size(), 1);
+    }
+
+    // Whatever the account's folders hold goes with them: odd names, links (as links),
+    // FIFOs, sockets, folders of any depth. An entry the store can't remove leaves the
+    // deletion unfinished with its error, never a success.
+    void deletingAnAccountTakesEveryKindOfEntry_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("removable");
+        for (const QString &kind : testsupport::strayEntryKinds())
+            QTest::newRow(qPrintable(kind)) << kind << true;
+        QTest::newRow("an entry the store can't remove") << QStringLiteral("a FIFO") << false;
+    }
+    void deletingAnAccountTakesEveryKindOfEntry()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, removable);
+        World w(true);
+        UserDefaults::shared()->setIsOnboardingCompleted(true);
+        const QString uid = QStringLiteral("u1");
+        w.signIn(emailUser(uid, QStringLiteral("ann@example.com"), true));
+        const Seeded seeded = seedAccount(w, uid, 1);
+        QTemporaryDir outside;
+        QFile secret(outside.filePath(QStringLiteral("secret.txt")));
+        QVERIFY(secret.open(QIODevice::WriteOnly) && secret.write("keep") == 4);
+        secret.close();
+        const QString root = storage()->rootFolder();
+        const QString strayFolder = QStringLiteral("customGeneratedStories/audio/%1/c5").arg(uid);
+        QVERIFY(testsupport::plantStrayEntry(kind, root + u'/' + strayFolder, outside.path(), root));
+        // The store refuses the entry as it refuses one in a folder its user may not write.
+        const cloud::Error refusal{QString::fromLatin1(cloud::StorageErrorCode::domain), cloud::StorageErrorCode::Unauthorized,
+                                   QStringLiteral("Could not delete %1/%2/fifo: Permission denied.").arg(root, strayFolder)};
+        if (!removable)
+            storage()->setFaultInjector([refusal, strayFolder](const QString &path) -> std::optional<cloud::Error> {
+                return path == strayFolder + QStringLiteral("/fifo") ? std::optional(refusal) : std::nullopt;
+            });
+
+        UserVM userVM;
+        UserVM::setShared(&userVM);
+        RootRoute route(&userVM);
+        QTRY_VERIFY(userVM.currentUser());
+        userVM.setIsAccountVerified(true);
+        ProfileVM vm;
+        goOnline(vm);
+        vm.setCurrentPassword(password1);
+        Outcome outcome;
+        vm.deleteAccount(*userVM.currentUser(), outcome.completion());
+        QVERIFY(outcome.wait());
+        storage()->setFaultInjector({});
+        QCOMPARE(outcome.results, QList<bool>{removable});
+        QVERIFY(!vm.isLoading());
+        QCOMPARE(QFileInfo(root + u'/' + strayFolder).isDir(), !removable);
+        QCOMPARE(accountFoldersAreGone(uid), removable);
+        QCOMPARE(exists(w, QStringLiteral("users/") + uid), !removable);
+        QCOMPARE(bool(w.auth->currentUser()), !removable);
+        QCOMPARE(userVM.hasUnfinishedAccountDeletion(), !removable);
+        QCOMPARE(route.screen(), removable ? RootRoute::Screen::signIn : RootRoute::Screen::accountDeletion);
+        if (removable) {
+            QVERIFY(!vm.alert()->isShown());
+            QVERIFY(g_profileLines.contains(QStringLiteral("Delete Account - Success")));
+        } else {
+            checkAlert(vm, PopupAlertType::sad, QStringLiteral("Error"), refusal.localizedDescription);
+            QCOMPARE(AccountDeletion::takeLastFailure(), refusal);
+            QCOMPARE(UserDefaults::shared()->deletingAccountId(), uid);
+            QVERIFY(!g_profileLines.contains(QStringLiteral("Delete Account - Success")));
+        }
+        for (const QString &file : seeded.foreignFiles)
+            QVERIFY2(fileExists(file), qPrintable(file));
+        QCOMPARE(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                 QStringList{QStringLiteral("secret.txt")});
+        QVERIFY(secret.open(QIODevice::ReadOnly));
+        QCOMPARE(secret.readAll(), QByteArray("keep"));
     }
 
     // A deletion that can't mark the account as being deleted deletes nothing.

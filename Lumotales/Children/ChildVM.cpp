@@ -7,6 +7,7 @@
 #include "Services/StoryFiles.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTextBoundaryFinder>
 
 namespace {
@@ -235,16 +236,18 @@ bool ChildVM::checkAccountId(const QString &label, const UserAccount &user)
     return false;
 }
 
-void ChildVM::runTransaction(const QString &label, cloud::TransactionBody body,
+void ChildVM::runTransaction(ChildVM *model, const QString &label, cloud::TransactionBody body,
                              std::function<void(const std::any &, ChildVM *)> committed,
                              std::function<void(ChildVM *)> failed)
 {
-    setIsLoading(true);
+    if (model)
+        model->setIsLoading(true);
+    // The failure is shown only while the model is there.
     runModelTransaction<ChildVM>(
-        this, {lcChildren, label}, std::move(body),
-        [this](const cloud::Error &error) {
-            setIsLoading(false);
-            raiseAlert(tr("Error"), error.localizedDescription);
+        model, {lcChildren, label}, std::move(body),
+        [model](const cloud::Error &error) {
+            model->setIsLoading(false);
+            model->raiseAlert(tr("Error"), error.localizedDescription);
         },
         std::move(committed), std::move(failed));
 }
@@ -282,7 +285,7 @@ void ChildVM::addChild(const UserAccount &user, const Children &children, AddCom
     };
 
     runTransaction(
-        addLabel, std::move(body),
+        this, addLabel, std::move(body),
         [completion](const std::any &result, ChildVM *self) {
             qCInfo(lcChildren).noquote() << QStringLiteral("Add New Childs - Transaction Success");
             if (self)
@@ -332,7 +335,7 @@ void ChildVM::updateChild(const UserAccount &user, const ChildAccount &child, co
     };
 
     runTransaction(
-        updateLabel, std::move(body),
+        this, updateLabel, std::move(body),
         [completion](const std::any &, ChildVM *self) {
             qCInfo(lcChildren).noquote() << QStringLiteral("Update Child - Transaction Success");
             if (self)
@@ -418,28 +421,37 @@ void ChildVM::deleteChild(const UserAccount &user, const ChildAccount &child, co
         return outcome;
     };
 
-    runTransaction(
-        deleteLabel, std::move(body),
-        [completion, accountId, childId](const std::any &result, ChildVM *self) {
-            qCInfo(lcChildren).noquote() << QStringLiteral("Delete Childs - Transaction Success");
-            if (const DeleteOutcome *outcome = std::any_cast<DeleteOutcome>(&result); outcome && outcome->storiesRewritten)
-                qCInfo(lcChildren).noquote() << removeStoriesLabel + QStringLiteral(" - Transaction Success");
-            // Everything stored for the child goes, named by a story or not, whether or not
-            // the form is still there.
-            if (childId)
-                StoryFiles::deleteFolders(StoryFiles::childFolders(accountId, *childId),
-                                          [](const std::optional<cloud::Error> &error) {
-                                              if (error)
-                                                  qCWarning(lcChildren).noquote()
-                                                      << QStringLiteral("Delete Child's Files - Failed: ") + error->description();
-                                          });
-            if (self)
+    auto committed = [completion](const std::any &result, ChildVM *self) {
+        qCInfo(lcChildren).noquote() << QStringLiteral("Delete Childs - Transaction Success");
+        if (const DeleteOutcome *outcome = std::any_cast<DeleteOutcome>(&result); outcome && outcome->storiesRewritten)
+            qCInfo(lcChildren).noquote() << removeStoriesLabel + QStringLiteral(" - Transaction Success");
+        if (self)
+            self->setIsLoading(false);
+        if (completion)
+            completion(true);
+    };
+    auto failed = [completion](ChildVM *) {
+        if (completion)
+            completion(false);
+    };
+
+    // Everything stored for the child goes first, named by a story or not. When something
+    // can't go, the child stays, and deleting it again finishes the job. The deletion runs on
+    // when the form has gone.
+    setIsLoading(true);
+    const QStringList folders = childId ? StoryFiles::childFolders(accountId, *childId) : QStringList();
+    StoryFiles::deleteFolders(folders, [self = QPointer<ChildVM>(this), body, committed, failed,
+                                        completion](const std::optional<cloud::Error> &error) {
+        if (error) {
+            qCWarning(lcChildren).noquote() << QStringLiteral("Delete Child's Files - Failed: ") + error->description();
+            if (self) {
                 self->setIsLoading(false);
-            if (completion)
-                completion(true);
-        },
-        [completion](ChildVM *) {
+                self->raiseAlert(tr("Error"), error->localizedDescription);
+            }
             if (completion)
                 completion(false);
-        });
+            return;
+        }
+        runTransaction(self.data(), deleteLabel, body, committed, failed);
+    });
 }

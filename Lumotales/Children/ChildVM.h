@@ -18,9 +18,10 @@
 // The model of one child form: the name, gender and picture being edited, the loading and
 // alert state, and the writes of a child to the account document users/<uid>. Each write is
 // one transaction that reads the stored children, changes the list and writes back only the
-// field "children"; deleting a child also removes that child's stories from myStories/<uid>
-// in the same transaction, then deletes every file stored for the child (the child's folders
-// of created-story covers and narrations).
+// field "children"; deleting a child first deletes every file stored for the child (the
+// child's folders of created-story covers and narrations, whole), then removes the child and
+// its stories from myStories/<uid> in one transaction. When a file can't be deleted, the
+// child and its stories stay and the error shows, so that deleting it again finishes the job.
 //
 // Completions run on the main thread after the starting call has returned, exactly once,
 // also when the model has gone by then (a write that has started runs on and cleans up
@@ -81,8 +82,8 @@ public:
     // when it is no longer stored.
     void updateChild(const UserAccount &user, const ChildAccount &child, const Children &children,
                      Completion completion);
-    // Removes every entry with the child's id and the stories saved for that child, then
-    // deletes every file stored for the child, whether a story names it or not.
+    // Deletes every file stored for the child, whether a story names it or not, then removes
+    // every entry with the child's id and the stories saved for that child.
     void deleteChild(const UserAccount &user, const ChildAccount &child, const Children &children,
                      Completion completion);
 
@@ -97,12 +98,12 @@ private:
     void raiseAlert(const QString &title, const QString &message);
     // False (with the line and the alert) when the account has no usable id.
     bool checkAccountId(const QString &label, const UserAccount &user);
-    // Runs `body`; on commit `committed` gets the body's result and the model (null when it
-    // has gone); on failure the line, the loading state and the alert are handled here
-    // and then `failed` runs.
-    void runTransaction(const QString &label, cloud::TransactionBody body,
-                        std::function<void(const std::any &result, ChildVM *self)> committed,
-                        std::function<void(ChildVM *self)> failed);
+    // Runs `body` for `model` (null when it has gone); on commit `committed` gets the body's
+    // result and the model (null when it has gone by then); on failure the line, the
+    // loading state and the alert are handled here and then `failed` runs.
+    static void runTransaction(ChildVM *model, const QString &label, cloud::TransactionBody body,
+                               std::function<void(const std::any &result, ChildVM *self)> committed,
+                               std::function<void(ChildVM *self)> failed);
 
     NetworkMonitor *m_networkMonitor;
     AlertState *m_alert;

@@ -20,8 +20,8 @@ Q_SIGNALS:
 // of which counts as done when what it deletes is gone already:
 // 1. the account is marked as being deleted (the stored setting deletingAccountId), so that
 //    a deletion cut short shows as unfinished from then on, also after a restart;
-// 2. every file the app stored for the account (its folders of created-story covers and
-//    narrations, named by a story or not);
+// 2. every file the app stored for the account: its folders of created-story covers and
+//    narrations, whole, with whatever is in them (named by a story or not, of any kind);
 // 3. myStories/<uid>, then users/<uid>;
 // 4. last the authentication user, while still signed in; then the mark goes.
 // The account model stops listening to users/<uid> first. The first failure stops the run:

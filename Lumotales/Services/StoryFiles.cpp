@@ -23,13 +23,12 @@ QString narrationsOf(const QString &userId)
     return QStringLiteral("customGeneratedStories/audio/") + userId;
 }
 
-// One run of deleteFolders: the folders still to list and the files still to delete. It
-// lives as long as a storage answer holds it.
+// One run of deleteFolders: the folders still to delete. It lives as long as a storage
+// answer holds it.
 struct FolderDeletion : std::enable_shared_from_this<FolderDeletion>
 {
     QPointer<cloud::Storage> storage;
     QList<cloud::StorageReference> folders;
-    QList<cloud::StorageReference> files;
     cloud::StorageErrorCallback completion;
 
     void next()
@@ -38,29 +37,14 @@ struct FolderDeletion : std::enable_shared_from_this<FolderDeletion>
             return finish(cloud::Error{QString::fromLatin1(cloud::StorageErrorCode::domain),
                                        cloud::StorageErrorCode::Unknown,
                                        QStringLiteral("The file store is no longer available.")});
-        auto self = shared_from_this();
-        if (!files.isEmpty()) {
-            files.takeFirst().deleteFile([self](const std::optional<cloud::Error> &error) {
-                if (error && !cloud::isStorageError(*error, cloud::StorageErrorCode::ObjectNotFound)) {
-                    qCWarning(lcData).noquote() << QStringLiteral("Delete File from Cloud Storage - Failed: ") + error->description();
-                    return self->finish(error);
-                }
-                qCInfo(lcData).noquote() << QStringLiteral("Delete File from Cloud Storage - Success");
-                self->next();
-            });
-            return;
-        }
         if (folders.isEmpty())
             return finish(std::nullopt);
-        folders.takeFirst().listAll([self](const std::optional<cloud::StorageListResult> &result,
-                                           const std::optional<cloud::Error> &error) {
-            if (!result) {
-                const cloud::Error failure = error.value_or(cloud::Error{});
-                qCWarning(lcData).noquote() << QStringLiteral("List Files in Cloud Storage - Failed: ") + failure.description();
-                return self->finish(failure);
+        folders.takeFirst().deleteFolder([self = shared_from_this()](const std::optional<cloud::Error> &error) {
+            if (error) {
+                qCWarning(lcData).noquote() << QStringLiteral("Delete Folder from Cloud Storage - Failed: ") + error->description();
+                return self->finish(error);
             }
-            self->files = result->items;
-            self->folders = result->prefixes + self->folders;
+            qCInfo(lcData).noquote() << QStringLiteral("Delete Folder from Cloud Storage - Success");
             self->next();
         });
     }
@@ -144,7 +128,7 @@ void deleteFolders(const QStringList &folders, cloud::StorageErrorCallback compl
     for (const QString &folder : folders)
         run->folders.append(run->storage->reference().child(folder));
     run->completion = std::move(completion);
-    // Even with nothing to list, the answer comes from the event loop.
+    // Even with nothing to delete, the answer comes from the event loop.
     QMetaObject::invokeMethod(run->storage, [run] { run->next(); }, Qt::QueuedConnection);
 }
 

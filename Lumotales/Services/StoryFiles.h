@@ -32,9 +32,10 @@ void deleteFiles(const QStringList &addresses);
 QStringList accountFolders(const QString &userId);
 QStringList childFolders(const QString &userId, const QString &childId);
 
-// Deletes every file below each folder, folder by folder. Completes once, on the main
-// thread: with none when every folder is empty (a folder that never existed counts), else
-// with the first error, after which nothing more is deleted.
+// Deletes each folder whole, one after the other: everything below it, whatever it is (a
+// link goes as a link; nothing it leads to is touched). Completes once, on the main thread:
+// with none when every folder is gone (a folder that never existed counts), else with the
+// first error, after which nothing more is deleted.
 void deleteFolders(const QStringList &folders, cloud::StorageErrorCallback completion);
 
 } // namespace StoryFiles
