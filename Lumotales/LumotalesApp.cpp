@@ -176,20 +176,26 @@ std::optional<int> LumotalesApp::runCommandLineAction(int &argc, char **argv)
 int LumotalesApp::applyActionCode(const QString &code, QTextStream &out, const SecretReader &readSecret)
 {
     using cloud::embedded::EmbeddedAuth;
-    const QString dataDir = AppPaths::dataDir();
+    const QString dataDir = AppPaths::dataDirPath();
     const QString accountsFile = cloud::embedded::accountsFile(dataDir);
-    // A store that is missing or won't open is said to be so, and is never made or changed.
-    // A file in place of a folder is named as the window names it.
+    // Nothing is made or changed before the account store opens: a missing folder or store
+    // is said to be so, and a file in place of a folder, or a store file the window would
+    // refuse, is named as the window names it.
     if (const std::optional<cloud::embedded::StoreProblem> file = cloud::embedded::findFileInPlaceOfFolder(dataDir)) {
         out << "The code was not applied: " << StartupCheck::consoleLine(*file) << Qt::endl;
         return 1;
     }
-    if (!QFileInfo::exists(accountsFile)) {
+    if (!QFileInfo::exists(dataDir)) {
+        out << "The code was not applied: the data folder " << dataDir
+            << " does not exist. Add --data-dir DIR with the folder the app uses." << Qt::endl;
+        return 1;
+    }
+    std::optional<cloud::embedded::StoreProblem> problem = cloud::embedded::checkStoreFiles(dataDir);
+    if (!problem && !QFileInfo::exists(accountsFile)) {
         out << "The code was not applied: there are no Lumotales accounts in " << dataDir
             << ". Add --data-dir DIR with the folder the app uses." << Qt::endl;
         return 1;
     }
-    std::optional<cloud::embedded::StoreProblem> problem = cloud::embedded::checkAccountStore(dataDir);
     std::optional<EmbeddedAuth> auth;
     if (!problem) {
         auth.emplace(accountsFile, cloud::embedded::outboxFolder(dataDir));

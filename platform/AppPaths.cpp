@@ -18,15 +18,21 @@ void setDataDir(const QString &path)
     overridePath() = QDir(path).absolutePath();
 }
 
-QString dataDir()
+QString dataDirPath()
 {
     QString path = overridePath();
     if (path.isEmpty())
         path = qEnvironmentVariable("LUMOTALES_DATA_DIR");
     if (path.isEmpty())
         path = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(path);
     return QDir(path).absolutePath();
+}
+
+QString dataDir()
+{
+    const QString path = dataDirPath();
+    QDir().mkpath(path);
+    return path;
 }
 
 } // namespace AppPaths

@@ -8,6 +8,8 @@ namespace AppPaths {
 // The data folder: the one set with setDataDir, else $LUMOTALES_DATA_DIR, else the
 // platform's app-data location. Created on first use.
 QString dataDir();
+// The same folder, absolute, without creating it.
+QString dataDirPath();
 void setDataDir(const QString &path);
 
 } // namespace AppPaths

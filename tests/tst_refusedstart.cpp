@@ -46,7 +46,9 @@ struct Entry
     friend bool operator==(const Entry &, const Entry &) = default;
 };
 
-// Everything below `base`, the folder itself included; links are not followed.
+// Everything below `base`, the folder itself included; links are not followed. Of the
+// shared-memory index of a store's write-ahead log (`-shm`) only its being there counts:
+// SQLite may rebuild it while it reads the store, and it holds no data.
 QMap<QString, Entry> snapshot(const QString &base)
 {
     QMap<QString, Entry> tree;
@@ -60,7 +62,9 @@ QMap<QString, Entry> snapshot(const QString &base)
         if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
             continue;
         Entry entry{st.st_mode, qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, {}};
-        if (S_ISREG(st.st_mode))
+        if (path.endsWith(QStringLiteral("-shm")))
+            entry = Entry{st.st_mode, 0, 0, {}};
+        else if (S_ISREG(st.st_mode))
             entry.hash = QCryptographicHash::hash(fixtures::readAll(path), QCryptographicHash::Sha256);
         tree.insert(QDir(base).relativeFilePath(path), entry);
     }
@@ -194,11 +198,8 @@ private Q_SLOTS:
     void actionCodeOnABadFolderWritesNothing_data()
     {
         QTest::addColumn<QString>("name");
-        // (Beside a damaged document store the account store opens: the code is looked up.)
-        for (const QString &name : fixtures::names()) {
-            if (name != u"documents file damaged beside accounts in use")
-                QTest::newRow(qPrintable(name)) << name;
-        }
+        for (const QString &name : fixtures::names())
+            QTest::newRow(qPrintable(name)) << name;
     }
 
     void actionCodeOnABadFolderWritesNothing()
@@ -215,6 +216,31 @@ private Q_SLOTS:
         });
         QCOMPARE(exitCode, 1);
         QVERIFY2(output.startsWith(QStringLiteral("The code was not applied: ")), qPrintable(output));
+        QVERIFY2(changes.isEmpty(), qPrintable(changes.join(u'\n')));
+    }
+
+    // A data folder that does not exist is said to be missing, and neither it nor a folder
+    // above it is made.
+    void actionCodeOnAMissingFolderMakesNothing_data()
+    {
+        QTest::addColumn<QString>("dataDir"); // below the base folder
+        QTest::newRow("data folder missing") << "lumotales";
+        QTest::newRow("the folders above it missing too") << "a/b/lumotales";
+    }
+    void actionCodeOnAMissingFolderMakesNothing()
+    {
+        QFETCH(QString, dataDir);
+        const QString base = newBase();
+        QVERIFY(QDir().mkpath(base));
+        const QString folder = QDir(base).filePath(dataDir);
+        const QMap<QString, Entry> before = snapshot(base);
+        QString output;
+        AppPaths::setDataDir(folder);
+        QTextStream out(&output);
+        QCOMPARE(LumotalesApp::applyActionCode(QStringLiteral("ABC"), out, [](const QString &) { return QString(); }), 1);
+        QCOMPARE(output, QStringLiteral("The code was not applied: the data folder %1 does not exist. "
+                                        "Add --data-dir DIR with the folder the app uses.\n").arg(folder));
+        const QStringList changes = differences(before, snapshot(base));
         QVERIFY2(changes.isEmpty(), qPrintable(changes.join(u'\n')));
     }
 };

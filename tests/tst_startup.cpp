@@ -309,11 +309,20 @@ private Q_SLOTS:
     {
         QTemporaryDir base;
         QString output;
+        // No data folder: it is not made.
+        const QString empty = base.filePath(QStringLiteral("empty"));
+        AppPaths::setDataDir(empty);
+        QCOMPARE(applyCode(QStringLiteral("ABC"), &output), 1);
+        QVERIFY2(output.contains(QStringLiteral("the data folder ") + empty + QStringLiteral(" does not exist")),
+                 qPrintable(output));
+        QVERIFY(!QFileInfo::exists(empty));
+
         // No accounts here at all: nothing is made.
-        AppPaths::setDataDir(base.filePath(QStringLiteral("empty")));
+        QVERIFY(QDir().mkpath(empty));
+        output.clear();
         QCOMPARE(applyCode(QStringLiteral("ABC"), &output), 1);
         QVERIFY2(output.contains(QStringLiteral("there are no Lumotales accounts in")), qPrintable(output));
-        QVERIFY(!QFileInfo::exists(embedded::accountsFile(base.filePath(QStringLiteral("empty")))));
+        QCOMPARE(QDir(empty).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System), QStringList());
 
         // A store that opens answers for the code as before.
         const QString good = base.filePath(QStringLiteral("good"));
@@ -325,8 +334,9 @@ private Q_SLOTS:
     }
 
     // An accounts file that will not open is named, and the code is not taken for invalid. A
-    // file in place of the data folder, or of a folder in it, is named as the window names it,
-    // not taken for a folder without accounts. The folder stays as it was.
+    // file in place of the data folder, or of a folder in it, or a document store the window
+    // refuses, is named as the window names it, not taken for a folder without accounts nor
+    // for an invalid code. The folder stays as it was.
     void actionCodeCommandNamesABadFolder_data()
     {
         QTest::addColumn<QString>("name");
@@ -337,8 +347,12 @@ private Q_SLOTS:
         for (const QString &name : {QStringLiteral("accounts file not a database"), QStringLiteral("accounts file damaged")})
             QTest::newRow(qPrintable(name)) << name << false << invalid;
         for (const QString &name : {QStringLiteral("data folder is a file"), QStringLiteral("cloud folder is a file"),
-                                    QStringLiteral("data folder inside a file")})
+                                    QStringLiteral("data folder inside a file"),
+                                    QStringLiteral("documents file from a newer version")})
             QTest::newRow(qPrintable(name)) << name << true << noAccounts;
+        for (const QString &name : {QStringLiteral("documents file from a newer version beside accounts in use"),
+                                    QStringLiteral("documents file damaged beside accounts in use")})
+            QTest::newRow(qPrintable(name)) << name << true << invalid;
     }
 
     void actionCodeCommandNamesABadFolder()

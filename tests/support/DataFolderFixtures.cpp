@@ -48,6 +48,37 @@ const QFileDevice::Permissions everyone = QFileDevice::ReadOwner | QFileDevice::
 const QFileDevice::Permissions readAndEnter = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
                                               | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
 
+void makeNewerDocumentsFile(const QString &file)
+{
+    makeDocumentsFile(file);
+    cloud::embedded::SqliteDb db;
+    db.open(file);
+    const QByteArray sql = "PRAGMA user_version=" + QByteArray::number(cloud::embedded::EmbeddedFirestore::schemaVersion() + 1);
+    execOrDie(db, sql.constData());
+}
+
+// An account store as a running app leaves it, or one that was stopped: its latest rows
+// only in its write-ahead log, beside the log's index.
+void makeAccountsFileInUse(const QString &file)
+{
+    makeAccountsFile(file);
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(QFile::encodeName(file).constData(), &db) != SQLITE_OK)
+        qFatal("could not open %s", qPrintable(file));
+    // Closed without folding the log into the file.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    char *message = nullptr;
+    const char *sql = "PRAGMA journal_mode=WAL;"
+                      "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                      "INSERT INTO accounts(uid, email, passwordHash, providers, createdAt) "
+                      "SELECT 'u' || i, 'parent' || i || '@example.com', hex(randomblob(64)), 'password', 0 FROM n";
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK)
+        qFatal("could not fill %s: %s", qPrintable(file), message);
+    sqlite3_close(db);
+    if (!QFileInfo::exists(file + QStringLiteral("-wal")) || !QFileInfo::exists(file + QStringLiteral("-shm")))
+        qFatal("no log beside %s", qPrintable(file));
+}
+
 } // namespace
 
 QByteArray readAll(const QString &file)
@@ -64,7 +95,9 @@ QStringList names()
             QStringLiteral("accounts file damaged"),      QStringLiteral("documents file damaged"),
             QStringLiteral("documents file from a newer version"), QStringLiteral("accounts file is a folder"),
             QStringLiteral("accounts file read-only"),
-            QStringLiteral("documents file damaged beside accounts in use"), QStringLiteral("outbox folder is a file")};
+            QStringLiteral("documents file damaged beside accounts in use"),
+            QStringLiteral("documents file from a newer version beside accounts in use"),
+            QStringLiteral("outbox folder is a file")};
 }
 
 BadFolder make(const QString &name, const QString &base)
@@ -131,11 +164,12 @@ BadFolder make(const QString &name, const QString &base)
     } else if (name == u"documents file from a newer version") {
         f.culprit = documents;
         f.kind = Kind::newerVersion;
-        makeDocumentsFile(f.culprit);
-        cloud::embedded::SqliteDb db;
-        db.open(f.culprit);
-        const QByteArray sql = "PRAGMA user_version=" + QByteArray::number(cloud::embedded::EmbeddedFirestore::schemaVersion() + 1);
-        execOrDie(db, sql.constData());
+        makeNewerDocumentsFile(f.culprit);
+    } else if (name == u"documents file from a newer version beside accounts in use") {
+        f.culprit = documents;
+        f.kind = Kind::newerVersion;
+        makeAccountsFileInUse(accounts);
+        makeNewerDocumentsFile(f.culprit);
     } else if (name == u"accounts file is a folder") {
         f.culprit = accounts;
         f.kind = Kind::notADatabase;

@@ -157,9 +157,7 @@ std::optional<StoreProblem> checkDataFolder(const QString &dataDir)
         if (auto found = lookAtFolder(folder))
             return found;
     }
-    if (auto found = SqliteDb::inspect(accountsFile(dataDir), EmbeddedAuth::schemaVersion()))
-        return found;
-    if (auto found = SqliteDb::inspect(documentsFile(dataDir), EmbeddedFirestore::schemaVersion()))
+    if (auto found = checkStoreFiles(dataDir))
         return found;
     return prepareFolders(folders);
 }
@@ -173,9 +171,11 @@ std::optional<StoreProblem> findFileInPlaceOfFolder(const QString &dataDir)
     return std::nullopt;
 }
 
-std::optional<StoreProblem> checkAccountStore(const QString &dataDir)
+std::optional<StoreProblem> checkStoreFiles(const QString &dataDir)
 {
-    return SqliteDb::inspect(accountsFile(dataDir), EmbeddedAuth::schemaVersion());
+    if (auto found = SqliteDb::inspect(accountsFile(dataDir), EmbeddedAuth::schemaVersion()))
+        return found;
+    return SqliteDb::inspect(documentsFile(dataDir), EmbeddedFirestore::schemaVersion());
 }
 
 } // namespace cloud::embedded

@@ -21,8 +21,9 @@ std::optional<StoreProblem> checkDataFolder(const QString &dataDir);
 // one), looked at without changing anything; none when there is no such file.
 std::optional<StoreProblem> findFileInPlaceOfFolder(const QString &dataDir);
 
-// The account store alone, for the command-line action that applies mail codes: none when
-// it opens well or does not exist yet.
-std::optional<StoreProblem> checkAccountStore(const QString &dataDir);
+// The store files alone, as checkDataFolder() looks at them, for the command-line action
+// that applies mail codes: none when each is a database this build reads or does not exist
+// yet. Nothing is made or changed.
+std::optional<StoreProblem> checkStoreFiles(const QString &dataDir);
 
 } // namespace cloud::embedded
