@@ -6,6 +6,7 @@
 #include <QJSEngine>
 #include <QFile>
 #include <QLockFile>
+#include <QScopeGuard>
 #include <QTemporaryFile>
 #include <QQmlEngine>
 
@@ -34,6 +35,13 @@ const Setting settings[] = {
     {"isBackgroundMusicEnabled", &UserDefaults::isBackgroundMusicEnabledChanged},
     {"deletingAccountId", &UserDefaults::deletingAccountIdChanged},
 };
+
+// Values as the file holds them: a value read back from the file is text, one this
+// instance wrote keeps its type.
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    return a.isValid() == b.isValid() && a.toString() == b.toString();
+}
 
 } // namespace
 
@@ -92,7 +100,7 @@ void UserDefaults::emitChanges(const QVariantList &before)
         // The member pointer is read into a local first: GCC 12's bounds check
         // miscomputes the index of a call through an array element's member pointer.
         const auto changed = setting.changed;
-        if (after.at(i) != before.at(i))
+        if (!sameValue(after.at(i), before.at(i)))
             Q_EMIT(this->*changed)();
         ++i;
     }
@@ -100,36 +108,56 @@ void UserDefaults::emitChanges(const QVariantList &before)
 
 void UserDefaults::reload()
 {
-    const QVariantList before = values();
-    m_settings->sync();
-    emitChanges(before);
+    update({});
 }
 
-bool UserDefaults::update(const QStringList &keys, const std::function<void()> &work)
+void UserDefaults::takeInFile()
 {
+    // QSettings reads the file again only when its size or time changed, and file times
+    // are coarse: a write by another process in the same instant can go unseen, and the
+    // next sync would write this instance's old view of it back. A copy of the file, under
+    // a name never read before, is read in full, and every key is made to hold what it
+    // holds, so the sync writes the file as it is plus this instance's own changes.
+    QFile file(m_settings->fileName());
+    if (!file.exists()) {
+        m_settings->clear();
+        return;
+    }
+    QTemporaryFile copy(m_settings->fileName() + QStringLiteral(".read-XXXXXX"));
+    if (!file.open(QIODevice::ReadOnly) || !copy.open())
+        return;
+    const QByteArray bytes = file.readAll();
+    if (copy.write(bytes) != bytes.size() || !copy.flush())
+        return;
+    const QSettings now(copy.fileName(), QSettings::IniFormat);
+    const QStringList keys = now.allKeys();
+    for (const QString &key : m_settings->allKeys()) {
+        if (!keys.contains(key))
+            m_settings->remove(key);
+    }
+    for (const QString &key : keys) {
+        const QVariant value = now.value(key);
+        if (!sameValue(m_settings->value(key), value))
+            m_settings->setValue(key, value);
+    }
+}
+
+bool UserDefaults::update(const std::function<void()> &work)
+{
+    if (m_updating) {
+        if (work)
+            work();
+        return true;
+    }
     QLockFile lock(lockFilePath());
     const bool locked = lock.tryLock(lockWaitMs);
+    m_updating = true;
+    const auto done = qScopeGuard([this] { m_updating = false; });
     const QVariantList before = values();
-    m_settings->sync();
-    // QSettings reads the file again only when its size or time changed, and file times
-    // are coarse: a write by another process in the same instant can go unseen. A copy of
-    // the file, under a name never read before, is read in full.
-    QFile file(m_settings->fileName());
-    QTemporaryFile copy(m_settings->fileName() + QStringLiteral(".read-XXXXXX"));
-    if (file.open(QIODevice::ReadOnly) && copy.open()) {
-        const QByteArray bytes = file.readAll();
-        if (copy.write(bytes) == bytes.size() && copy.flush()) {
-            const QSettings now(copy.fileName(), QSettings::IniFormat);
-            for (const QString &key : keys) {
-                if (now.contains(key))
-                    m_settings->setValue(key, now.value(key));
-                else
-                    m_settings->remove(key);
-            }
-        }
-    }
+    takeInFile();
     emitChanges(before);
-    work();
+    if (work)
+        work();
     m_settings->sync();
     return locked;
 }
@@ -145,8 +173,12 @@ T UserDefaults::read(const char *key, T defaultValue) const
 
 void UserDefaults::write(const char *key, const QVariant &value)
 {
-    m_settings->setValue(QLatin1String(key), value);
-    m_settings->sync();
+    update([&] {
+        if (value.isValid())
+            m_settings->setValue(QLatin1String(key), value);
+        else
+            m_settings->remove(QLatin1String(key));
+    });
 }
 
 #define LUMO_SETTING(Type, Param, getter, setter, defaultValue)                                                        \
@@ -176,12 +208,7 @@ QString UserDefaults::deletingAccountId() const
 
 void UserDefaults::setDeletingAccountId(const QString &value)
 {
-    if (value.isEmpty()) {
-        m_settings->remove(QStringLiteral("deletingAccountId"));
-        m_settings->sync();
-    } else {
-        write("deletingAccountId", value);
-    }
+    write("deletingAccountId", value.isEmpty() ? QVariant() : QVariant(value));
     Q_EMIT deletingAccountIdChanged();
 }
 

@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QSettings>
 #include <QString>
-#include <QStringList>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -17,9 +16,10 @@ class QJSEngine;
 // emits the setting's change signal (also when the value is unchanged), so bindings and
 // routing follow a setting whoever writes it.
 //
-// Other instances and processes on the same file may write too: a write changes only its
-// own key in the file, reload() takes in what the others wrote, and settings that are
-// read to be written again (counters) are updated only through update().
+// Other instances and processes on the same file may write too: every write takes the
+// update lock next to the file and changes only its own keys in the file as it is then,
+// reload() takes in what the others wrote, and settings that are read to be written again
+// (counters) are updated only through update().
 class UserDefaults : public QObject
 {
     Q_OBJECT
@@ -73,15 +73,16 @@ public:
 
     QString filePath() const;
 
-    // Reads the file again; each setting whose value another writer changed emits its
-    // change signal.
+    // Reads the file again (as update() does, with nothing to write); each setting whose
+    // value another writer changed emits its change signal.
     void reload();
     // Runs `work` while holding the update lock next to the file (waiting up to lockWaitMs
-    // for another holder), with the settings named by `keys` read from the file as it is
-    // now; `work` writes them through the setters. Settings written only this way never
-    // lose a write, across processes too. False when the lock could not be had: `work`
-    // then ran without it.
-    bool update(const QStringList &keys, const std::function<void()> &work);
+    // for another holder), with every setting read from the file as it is now; `work`
+    // writes through the setters, and the file then changes by what it wrote alone (each
+    // setter alone does the same). Settings read and written only this way never lose a
+    // write, across processes too. False when the lock could not be had: `work` then ran
+    // without it.
+    bool update(const std::function<void()> &work);
     static constexpr int lockWaitMs = 10000;
     // The update lock's file.
     QString lockFilePath() const;
@@ -100,9 +101,14 @@ Q_SIGNALS:
 private:
     template<class T>
     T read(const char *key, T defaultValue) const;
+    // Stores `value` for `key` (none: removes the key) as update() does.
     void write(const char *key, const QVariant &value);
+    // Makes what this instance holds what the file holds now.
+    void takeInFile();
     QVariantList values() const;
     void emitChanges(const QVariantList &before);
 
     std::unique_ptr<QSettings> m_settings;
+    // Inside update(): writes wait for its end to reach the file.
+    bool m_updating = false;
 };

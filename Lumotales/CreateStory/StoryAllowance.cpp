@@ -38,9 +38,7 @@ void write(UserDefaults &defaults, const StoryGenCounters &counters)
 
 void recordSuccess(UserDefaults &defaults, const QString &requestDay)
 {
-    const QStringList keys{QStringLiteral("dailyStoryGenCount"), QStringLiteral("lastStoryGenDate"),
-                           QStringLiteral("alltimeStoryGenCount")};
-    const bool locked = defaults.update(keys, [&] { write(defaults, afterSuccess(read(defaults), requestDay)); });
+    const bool locked = defaults.update([&] { write(defaults, afterSuccess(read(defaults), requestDay)); });
     if (!locked)
         qCWarning(lcStoryGen).noquote() << QStringLiteral("Story Gen - The stored counters were updated without "
                                                           "their lock: ")
