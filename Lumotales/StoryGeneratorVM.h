@@ -70,7 +70,8 @@ public:
     using StoryCompletion = std::function<void(bool success, const std::optional<Story> &story)>;
     using AudioCompletion = std::function<void(bool success, const std::optional<QString> &audioURL)>;
 
-    // How long a whole story request may take, its storage and document steps included.
+    // How long a story request may take until its story is being written to My Stories
+    // (the cover upload included); that write is waited for.
     static constexpr std::chrono::milliseconds defaultStoryRequestDeadline{std::chrono::minutes(3)};
 
     explicit StoryGeneratorVM(QObject *parent = nullptr);

@@ -68,6 +68,13 @@ public:
     {
         auto runs = m_runs;
         auto readError = m_readError;
+        if (m_holdTransactionAnswers) {
+            // Committed (or failed) as usual; only the answer waits.
+            completion = [held = m_heldTransactionAnswers, completion = std::move(completion)](
+                             const std::any &result, const std::optional<cloud::Error> &error) {
+                held->append([completion, result, error] { completion(result, error); });
+            };
+        }
         m_inner->runTransaction(
             [body = std::move(body), runs, readError](cloud::Transaction &transaction,
                                                       std::optional<cloud::Error> &error) {
@@ -76,6 +83,15 @@ public:
                 return body(recording, error);
             },
             std::move(completion));
+    }
+    // Transactions go on to their commit, but their answers wait until released.
+    void holdTransactionAnswers(bool hold) { m_holdTransactionAnswers = hold; }
+    bool hasHeldTransactionAnswer() const { return !m_heldTransactionAnswers->isEmpty(); }
+    void releaseTransactionAnswers()
+    {
+        const auto held = std::exchange(*m_heldTransactionAnswers, {});
+        for (const auto &answer : held)
+            answer();
     }
     void getDocument(const QString &path, cloud::SnapshotCallback completion) override
     {
@@ -177,6 +193,9 @@ private:
     std::unique_ptr<cloud::embedded::EmbeddedFirestore> m_inner;
     bool m_holdUpdates = false;
     QList<std::function<void()>> m_heldUpdates;
+    bool m_holdTransactionAnswers = false;
+    std::shared_ptr<QList<std::function<void()>>> m_heldTransactionAnswers =
+        std::make_shared<QList<std::function<void()>>>();
     std::shared_ptr<int> m_live = std::make_shared<int>(0);
     int m_registrations = 0;
     QStringList m_registeredPaths;

@@ -41,8 +41,9 @@ private:
     JsonClient m_client;
 };
 
-// Passes everything to the embedded file store, unless told to hold uploads back (their
-// answers come when released, or never) or to answer download addresses with none.
+// Passes everything to the embedded file store, unless told to hold uploads or download
+// addresses back (their answers come when released, or never) or to answer download
+// addresses with none.
 class ScriptedStorage : public cloud::Storage
 {
 public:
@@ -57,6 +58,14 @@ public:
         const auto held = std::exchange(m_held, {});
         for (const auto &upload : held)
             upload();
+    }
+    void holdAddresses(bool hold) { m_holdAddresses = hold; }
+    bool hasHeldAddress() const { return !m_heldAddresses.isEmpty(); }
+    void releaseAddresses()
+    {
+        const auto held = std::exchange(m_heldAddresses, {});
+        for (const auto &address : held)
+            address();
     }
     void answerNoAddress(bool value) { m_noAddress = value; }
     QStringList deletedPaths() const { return m_deleted; }
@@ -86,7 +95,11 @@ public:
             QMetaObject::invokeMethod(this, [completion] { completion(std::nullopt, std::nullopt); }, Qt::QueuedConnection);
             return;
         }
-        m_inner->downloadURL(path, std::move(completion));
+        auto address = [this, path, completion] { m_inner->downloadURL(path, completion); };
+        if (m_holdAddresses)
+            m_heldAddresses.append(address);
+        else
+            address();
     }
     void deleteFile(const QString &path, cloud::StorageErrorCallback completion) override
     {
@@ -118,7 +131,9 @@ private:
     std::unique_ptr<cloud::embedded::EmbeddedStorage> m_inner;
     bool m_hold = false;
     bool m_noAddress = false;
+    bool m_holdAddresses = false;
     QList<std::function<void()>> m_held;
+    QList<std::function<void()>> m_heldAddresses;
     QStringList m_deleted;
     QStringList m_contentTypes;
 };

@@ -28,6 +28,7 @@
 #include <QTextDocument>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
 #include <set>
 
 Q_IMPORT_QML_PLUGIN(LumotalesPlugin)
@@ -517,6 +518,30 @@ private Q_SLOTS:
         QVERIFY(f.waitForEnd());
         QCOMPARE(f.counters(), (StoryGenCounters{4, today, 31}));
         Clock::setSource(&World::fixedNow);
+    }
+
+    // The deadline passes while the story is being written to My Stories: the story counts,
+    // opens, and no popup says it took too long.
+    void aStoryWrittenPastTheDeadlineCounts()
+    {
+        constexpr int deadlineMs = 2000;
+        Fixture f;
+        f.signIn();
+        f.setCounters({3, today, 30});
+        f.generator->setStoryRequestDeadline(std::chrono::milliseconds(deadlineMs));
+        f.world.firestore()->holdTransactionAnswers(true);
+        QElapsedTimer sinceTap;
+        sinceTap.start();
+        f.controller->createStory();
+        QVERIFY(QTest::qWaitFor([&] { return f.world.firestore()->hasHeldTransactionAnswer(); }, 10000));
+        QTest::qWait(int(std::max<qint64>(0, deadlineMs + 1000 - sinceTap.elapsed())));
+        QVERIFY(f.controller->showsLoadingScreen());
+        f.world.firestore()->releaseTransactionAnswers();
+        QVERIFY(f.waitForEnd());
+        QCOMPARE(f.counters(), (StoryGenCounters{4, today, 31}));
+        QCOMPARE(f.world.myStories().size(), 1);
+        QCOMPARE(f.userVM->selectedTab(), TabBarTab::myStories);
+        QVERIFY(!f.generator->alert()->isShown());
     }
 
     // No account, no selected child or a request under way: the tap starts nothing and says

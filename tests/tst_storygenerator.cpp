@@ -12,6 +12,7 @@
 #include "UserVM.h"
 #include "platform/UserDefaults.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QMetaEnum>
 #include <QProcess>
@@ -19,6 +20,8 @@
 #include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QSignalSpy>
+
+#include <algorithm>
 
 Q_IMPORT_QML_PLUGIN(LumotalesPlugin)
 
@@ -264,7 +267,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("logMessage");
         QTest::addColumn<QString>("consoleLine");
         QTest::addColumn<bool>("started");   // the loading flags were set
-        QTest::addColumn<bool>("coverKept"); // the uploaded cover stays in storage
+        QTest::addColumn<bool>("coverRemoved"); // the cover was stored, and is deleted again
 
         const QString noInternet = QStringLiteral("No Internet");
         const QString connect = QStringLiteral("Please make sure you're connected to the internet and try again.");
@@ -343,7 +346,7 @@ private Q_SLOTS:
         QFETCH(QString, logMessage);
         QFETCH(QString, consoleLine);
         QFETCH(bool, started);
-        QFETCH(bool, coverKept);
+        QFETCH(bool, coverRemoved);
 
         QString typed = QStringLiteral("loves the moon.");
         UserAccount user = account();
@@ -428,7 +431,9 @@ private Q_SLOTS:
         QVERIFY2(m_world->console().contains(consoleLine), qPrintable(m_world->console().join(u'\n')));
 
         QCOMPARE(m_world->myStories(), QList<Story>());
-        QCOMPARE(m_world->storedFiles(), coverKept ? QStringList{coverPath} : QStringList());
+        QCOMPARE(m_world->storedFiles(), QStringList());
+        QCOMPARE(m_world->storage()->deletedPaths(), coverRemoved ? QStringList{coverPath} : QStringList());
+        QCOMPARE(m_world->console().contains(QStringLiteral("Save Story Image - Deleted the unsaved cover")), coverRemoved);
         QCOMPARE(spy.events().contains(QStringLiteral("isLoading=1")), started);
         if (!started)
             QCOMPARE(server.requests(), QList<StoryBackendDouble::Request>());
@@ -519,17 +524,29 @@ private Q_SLOTS:
         QCOMPARE(m_world->storedFiles(), QStringList{coverPath});
     }
 
-    // A step that never answers: the deadline ends the request with a popup, and the late
-    // answer changes nothing.
+    // A storage step that does not answer in time: the deadline ends the request with a
+    // popup, and the late answer changes nothing but to remove the cover it stored.
+    void deadlineEndsAStuckRequest_data()
+    {
+        QTest::addColumn<bool>("uploadHeld"); // else the cover's address is held
+        QTest::newRow("upload") << true;
+        QTest::newRow("cover address") << false;
+    }
     void deadlineEndsAStuckRequest()
     {
-        m_world->storage()->holdUploads(true);
+        QFETCH(bool, uploadHeld);
+        ScriptedStorage *storage = m_world->storage();
+        if (uploadHeld)
+            storage->holdUploads(true);
+        else
+            storage->holdAddresses(true);
         auto vm = m_world->makeModel();
         vm->setStoryRequestDeadline(std::chrono::milliseconds(2000));
         const StoryOutcome outcome = generate(*vm);
         QCOMPARE(outcome.calls, 1);
         QVERIFY(!outcome.success);
-        QVERIFY(m_world->storage()->hasHeldUpload());
+        QVERIFY(uploadHeld ? storage->hasHeldUpload() : storage->hasHeldAddress());
+        QCOMPARE(m_world->storedFiles(), uploadHeld ? QStringList() : QStringList{coverPath});
         QVERIFY(vm->showAlert());
         QCOMPARE(vm->alertType(), PopupAlertType::sad);
         QCOMPARE(vm->alertTitle(), somethingWentWrong);
@@ -538,11 +555,82 @@ private Q_SLOTS:
         QCOMPARE(m_world->logMessages(), QStringList{QStringLiteral("Story Generation Failed - The story request took too long")});
         QVERIFY(!vm->isStoryRequestRunning());
 
-        m_world->storage()->releaseUploads();
+        if (uploadHeld)
+            storage->releaseUploads();
+        else
+            storage->releaseAddresses();
+        QVERIFY(QTest::qWaitFor([&] { return !storage->deletedPaths().isEmpty() && m_world->storedFiles().isEmpty(); },
+                                10000));
         QTest::qWait(200);
+        QCOMPARE(storage->deletedPaths(), QStringList{coverPath});
+        QCOMPARE(m_world->storedFiles(), QStringList());
         QCOMPARE(m_world->myStories(), QList<Story>());
         QCOMPARE(m_world->logs().size(), 1);
         QVERIFY(!vm->isLoading());
+    }
+
+    // The deadline passes while the story is being written to My Stories: the request waits
+    // for it and succeeds, with the story, its cover and its record; no popup.
+    void aStoryBeingWrittenOutlastsTheDeadline()
+    {
+        constexpr std::chrono::milliseconds deadline(2000);
+        m_world->firestore()->holdTransactionAnswers(true);
+        auto vm = m_world->makeModel();
+        vm->setStoryRequestDeadline(deadline);
+        QElapsedTimer sinceStart;
+        sinceStart.start();
+        auto outcome = std::make_shared<StoryOutcome>();
+        QVERIFY(vm->generateStory(prompt, StoryLanguage::english, account(), child(), 3, World::today(), 12,
+                                  [outcome](bool success, const std::optional<Story> &story) {
+                                      ++outcome->calls;
+                                      outcome->success = success;
+                                      outcome->story = story;
+                                  }));
+        QVERIFY(QTest::qWaitFor([&] { return m_world->firestore()->hasHeldTransactionAnswer(); }, 10000));
+        QCOMPARE(m_world->myStories().size(), 1);
+        // Past the deadline, with time to spare for a late timer.
+        QTest::qWait(int(std::max<qint64>(0, deadline.count() + 1000 - sinceStart.elapsed())));
+        QCOMPARE(outcome->calls, 0);
+        QVERIFY(vm->isLoading() && vm->isSaving());
+        QVERIFY(!vm->showAlert());
+
+        m_world->firestore()->releaseTransactionAnswers();
+        QVERIFY(QTest::qWaitFor([&] { return outcome->calls > 0; }, 10000));
+        QTest::qWait(50);
+        QCOMPARE(outcome->calls, 1);
+        QVERIFY(outcome->success);
+        QVERIFY(outcome->story);
+        QCOMPARE(m_world->myStories(), QList<Story>{*outcome->story});
+        QCOMPARE(m_world->storedFiles(), QStringList{coverPath});
+        QCOMPARE(m_world->logMessages(), QStringList{QStringLiteral("Story Generation Successful")});
+        QVERIFY(!vm->showAlert());
+        QVERIFY(!vm->isLoading() && !vm->isGenerating() && !vm->isSaving());
+        QVERIFY(!vm->isStoryRequestRunning());
+    }
+
+    // The database's disk is full, the cover's is not: each try fails to save the story and
+    // leaves no cover behind.
+    void aFullDatabaseLeavesNoCover()
+    {
+        // A story far larger than the pages the database has room for.
+        m_world->server().setReply(StoryBackendDouble::Script::story,
+                                   {StoryBackendDouble::successReply(QJsonObject{
+                                       {QStringLiteral("title"), QStringLiteral("The Long Night")},
+                                       {QStringLiteral("content"), QString(200000, u'z')}})});
+        m_world->firestore()->inner()->limitPagesForTesting(1);
+        auto vm = m_world->makeModel();
+        QStringList covers;
+        for (int attempt = 1; attempt <= 3; ++attempt) {
+            const StoryOutcome outcome = generate(*vm);
+            QCOMPARE(outcome.calls, 1);
+            QVERIFY(!outcome.success);
+            QCOMPARE(vm->alertMessage(), QStringLiteral("Failed to save the story. Please try again later."));
+            covers.append(QStringLiteral("customGeneratedStories/images/U1/C1/S-%1.jpeg").arg(attempt));
+            QCOMPARE(m_world->storage()->deletedPaths(), covers);
+            QCOMPARE(m_world->storedFiles(), QStringList());
+            vm->alert()->acknowledge();
+        }
+        QCOMPARE(m_world->myStories(), QList<Story>());
     }
 
     // A backend that answers the story text or the cover with a body without end, one

@@ -7,6 +7,10 @@
 #include "Services/Logging.h"
 #include "Services/StoryFiles.h"
 
+#include <QPointer>
+
+#include <utility>
+
 namespace {
 
 const QString somethingWentWrong = QStringLiteral("Something went wrong");
@@ -155,26 +159,58 @@ void StoryRequest::uploadCoverImage(const QByteArray &image, const std::optional
     const cloud::StorageReference file = FirebaseManager::shared()->storage()->reference()
                                              .child(StoryFiles::coverFolder(m_userId, m_childId))
                                              .child(fileName);
-    file.putData(
-        image, QString(),
-        step<const std::optional<cloud::StorageMetadata> &, const std::optional<cloud::Error> &>(
-            [this, file](const auto &, const std::optional<cloud::Error> &uploadError) {
-                if (uploadError)
-                    return coverNotStored(
-                        QStringLiteral("Story Generation Failed - Failed to save the Story Cover Image to Cloud Storage: "),
-                        *uploadError);
-                file.downloadURL(step<const std::optional<QUrl> &, const std::optional<cloud::Error> &>(
-                    [this](const std::optional<QUrl> &url, const std::optional<cloud::Error> &urlError) {
-                        if (urlError)
-                            return coverNotStored(QStringLiteral("Story Generation Failed - Failed to get the URL of the "
-                                                                 "saved Story Cover Image from the Cloud Storage: "),
-                                                  *urlError);
-                        qCInfo(lcStoryGen).noquote()
-                            << QStringLiteral("Save Story Image - Success: ")
-                                   + (url ? url->toString(QUrl::FullyEncoded) : QStringLiteral("NO URL STRING"));
-                        addGeneratedStoryToMyStories(url);
-                    }));
-            }));
+    // Not step(): an answer that comes after the deadline ended the request still removes
+    // the cover it stored.
+    QPointer<StoryRequest> self(this);
+    file.putData(image, QString(), [self, file](const auto &, const std::optional<cloud::Error> &uploadError) {
+        if (!self || self->isDecided()) {
+            if (!uploadError)
+                removeCover(file, {});
+            return;
+        }
+        if (uploadError)
+            return self->coverNotStored(
+                QStringLiteral("Story Generation Failed - Failed to save the Story Cover Image to Cloud Storage: "),
+                *uploadError);
+        self->m_storedCover = file;
+        file.downloadURL([self, file](const std::optional<QUrl> &url, const std::optional<cloud::Error> &urlError) {
+            if (!self || self->isDecided())
+                return removeCover(file, {});
+            if (urlError)
+                return self->coverNotStored(QStringLiteral("Story Generation Failed - Failed to get the URL of the "
+                                                           "saved Story Cover Image from the Cloud Storage: "),
+                                            *urlError);
+            qCInfo(lcStoryGen).noquote() << QStringLiteral("Save Story Image - Success: ")
+                                                + (url ? url->toString(QUrl::FullyEncoded)
+                                                       : QStringLiteral("NO URL STRING"));
+            self->addGeneratedStoryToMyStories(url);
+        });
+    });
+}
+
+void StoryRequest::removeCover(const cloud::StorageReference &file, std::function<void()> then)
+{
+    file.deleteFile([then = std::move(then)](const std::optional<cloud::Error> &error) {
+        if (error)
+            qCWarning(lcStoryGen).noquote()
+                << QStringLiteral("Save Story Image - Failed to delete the unsaved cover: ") + error->description();
+        else
+            qCInfo(lcStoryGen).noquote() << QStringLiteral("Save Story Image - Deleted the unsaved cover");
+        if (then)
+            then();
+    });
+}
+
+void StoryRequest::removeStoredCover(std::function<void()> then)
+{
+    const std::optional<cloud::StorageReference> cover = std::exchange(m_storedCover, std::nullopt);
+    if (!cover)
+        return then();
+    QPointer<StoryRequest> self(this);
+    removeCover(*cover, [self, then = std::move(then)] {
+        if (self)
+            then();
+    });
 }
 
 void StoryRequest::coverNotStored(const QString &logMessage, const cloud::Error &error)
@@ -193,16 +229,22 @@ void StoryRequest::addGeneratedStoryToMyStories(const std::optional<QUrl> &image
     if (!imageURL) {
         decide();
         qCWarning(lcStoryGen).noquote() << QStringLiteral("Story Gen - Failed: Couldn't get the saved Cover Image URL");
-        stopLoading();
-        if (m_coverError && cloud::isStorageError(*m_coverError, cloud::StorageErrorCode::NoSpaceOnDevice))
-            raiseAlert(PopupAlertType::sad, QStringLiteral("Not Enough Space"),
-                       QStringLiteral("There is not enough free space on this device to save the story. "
-                                      "Free up some space and try again."));
-        else
-            raiseAlert(PopupAlertType::sad, somethingWentWrong,
-                       QStringLiteral("Failed to save the cover image. Please try again later."));
-        return finish(false, std::nullopt);
+        // A cover no story names would only take up room.
+        removeStoredCover([this] {
+            stopLoading();
+            if (m_coverError && cloud::isStorageError(*m_coverError, cloud::StorageErrorCode::NoSpaceOnDevice))
+                raiseAlert(PopupAlertType::sad, QStringLiteral("Not Enough Space"),
+                           QStringLiteral("There is not enough free space on this device to save the story. "
+                                          "Free up some space and try again."));
+            else
+                raiseAlert(PopupAlertType::sad, somethingWentWrong,
+                           QStringLiteral("Failed to save the cover image. Please try again later."));
+            finish(false, std::nullopt);
+        });
+        return;
     }
+    // The story is being written on this device: it is waited for, whatever the deadline.
+    m_deadline.stop();
     Q_EMIT stepStarted(StoryGenLoadingType::saveStory);
     myStories()->addPublicStoryToMyStories(
         makeStory(*imageURL), m_storyId, true, std::nullopt, m_input.user, m_input.child,
@@ -214,10 +256,12 @@ void StoryRequest::addGeneratedStoryToMyStories(const std::optional<QUrl> &image
                          [this] {
                              qCWarning(lcStoryGen).noquote()
                                  << QStringLiteral("Story Gen - Failed: Couldn't save to user's My Stories");
-                             stopLoading();
-                             raiseAlert(PopupAlertType::sad, somethingWentWrong,
-                                        QStringLiteral("Failed to save the story. Please try again later."));
-                             finish(false, std::nullopt);
+                             removeStoredCover([this] {
+                                 stopLoading();
+                                 raiseAlert(PopupAlertType::sad, somethingWentWrong,
+                                            QStringLiteral("Failed to save the story. Please try again later."));
+                                 finish(false, std::nullopt);
+                             });
                          });
                 return;
             }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CreateStory/GeneratorRequest.h"
+#include "platform/cloud/Storage.h"
 
 #include <QDateTime>
 #include <QTimer>
@@ -9,8 +10,11 @@
 
 // One story request, from the input checks to its completion: story text, cover image,
 // request report, cover upload and the My Stories entry, each outcome logged. Its signals
-// tell the model what to show while the request runs; it ends with a failure when its
-// deadline passes first, closing the backend request then on its way.
+// tell the model what to show while the request runs. Either the story is stored in My
+// Stories and the request succeeds, or nothing of it stays: a failure removes the cover it
+// stored. It ends with a failure when its deadline passes before the My Stories entry is
+// being written, closing the backend request then on its way (a cover stored after that
+// is removed again); the entry being written is waited for.
 class StoryRequest : public GeneratorRequest
 {
     Q_OBJECT
@@ -69,6 +73,10 @@ private:
     void uploadCoverImage(const QByteArray &image, const std::optional<QString> &extension);
     // A cover that could not be stored: the storage error's alert, then no address.
     void coverNotStored(const QString &logMessage, const cloud::Error &error);
+    // Deletes `file`, then runs `then` (when given).
+    static void removeCover(const cloud::StorageReference &file, std::function<void()> then);
+    // Deletes the cover this request stored, if any, then runs `then` while the request exists.
+    void removeStoredCover(std::function<void()> then);
     void addGeneratedStoryToMyStories(const std::optional<QUrl> &imageURL);
     Story makeStory(const QUrl &imageURL) const;
     void onDeadline();
@@ -88,6 +96,8 @@ private:
     std::optional<QString> m_content;
     // Why the cover could not be stored, when it could not.
     std::optional<cloud::Error> m_coverError;
+    // The cover this request stored, removed again when the story is not stored.
+    std::optional<cloud::StorageReference> m_storedCover;
     QTimer m_deadline;
     // The backend request on its way, ended by the deadline.
     JsonClient::Handle m_exchange;
