@@ -179,6 +179,12 @@ bool StoryGeneratorVM::validate()
     return true;
 }
 
+void StoryGeneratorVM::passStoryRequestDeadline()
+{
+    if (m_storyRequest)
+        m_storyRequest->passDeadline();
+}
+
 bool StoryGeneratorVM::isStoryRequestRunning() const
 {
     return m_storyRequestPending || (m_storyRequest && !m_storyRequest->isFinished());

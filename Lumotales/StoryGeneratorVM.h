@@ -164,6 +164,8 @@ public:
     // the overall deadline of a story request.
     void setStoryIdSource(std::function<QString()> source);
     void setStoryRequestDeadline(std::chrono::milliseconds deadline) { m_storyRequestDeadline = deadline; }
+    // Tests: the running story request's deadline passes now.
+    void passStoryRequestDeadline();
 
 Q_SIGNALS:
     void isStoryPersonalizedToChildChanged();

@@ -524,17 +524,14 @@ private Q_SLOTS:
     // opens, and no popup says it took too long.
     void aStoryWrittenPastTheDeadlineCounts()
     {
-        constexpr int deadlineMs = 2000;
         Fixture f;
         f.signIn();
         f.setCounters({3, today, 30});
-        f.generator->setStoryRequestDeadline(std::chrono::milliseconds(deadlineMs));
         f.world.firestore()->holdTransactionAnswers(true);
-        QElapsedTimer sinceTap;
-        sinceTap.start();
         f.controller->createStory();
         QVERIFY(QTest::qWaitFor([&] { return f.world.firestore()->hasHeldTransactionAnswer(); }, 10000));
-        QTest::qWait(int(std::max<qint64>(0, deadlineMs + 1000 - sinceTap.elapsed())));
+        f.generator->passStoryRequestDeadline();
+        QTest::qWait(100);
         QVERIFY(f.controller->showsLoadingScreen());
         f.world.firestore()->releaseTransactionAnswers();
         QVERIFY(f.waitForEnd());

@@ -541,11 +541,19 @@ private Q_SLOTS:
         else
             storage->holdAddresses(true);
         auto vm = m_world->makeModel();
-        vm->setStoryRequestDeadline(std::chrono::milliseconds(2000));
-        const StoryOutcome outcome = generate(*vm);
-        QCOMPARE(outcome.calls, 1);
-        QVERIFY(!outcome.success);
-        QVERIFY(uploadHeld ? storage->hasHeldUpload() : storage->hasHeldAddress());
+        auto outcome = std::make_shared<StoryOutcome>();
+        QVERIFY(vm->generateStory(prompt, StoryLanguage::english, account(), child(), 3, World::today(), 12,
+                                  [outcome](bool success, const std::optional<Story> &) {
+                                      ++outcome->calls;
+                                      outcome->success = success;
+                                  }));
+        QVERIFY(QTest::qWaitFor([&] { return uploadHeld ? storage->hasHeldUpload() : storage->hasHeldAddress(); },
+                                10000));
+        vm->passStoryRequestDeadline();
+        QVERIFY(QTest::qWaitFor([&] { return outcome->calls > 0; }, 10000));
+        QTest::qWait(30);
+        QCOMPARE(outcome->calls, 1);
+        QVERIFY(!outcome->success);
         QCOMPARE(m_world->storedFiles(), uploadHeld ? QStringList() : QStringList{coverPath});
         QVERIFY(vm->showAlert());
         QCOMPARE(vm->alertType(), PopupAlertType::sad);
@@ -573,12 +581,8 @@ private Q_SLOTS:
     // for it and succeeds, with the story, its cover and its record; no popup.
     void aStoryBeingWrittenOutlastsTheDeadline()
     {
-        constexpr std::chrono::milliseconds deadline(2000);
         m_world->firestore()->holdTransactionAnswers(true);
         auto vm = m_world->makeModel();
-        vm->setStoryRequestDeadline(deadline);
-        QElapsedTimer sinceStart;
-        sinceStart.start();
         auto outcome = std::make_shared<StoryOutcome>();
         QVERIFY(vm->generateStory(prompt, StoryLanguage::english, account(), child(), 3, World::today(), 12,
                                   [outcome](bool success, const std::optional<Story> &story) {
@@ -588,8 +592,8 @@ private Q_SLOTS:
                                   }));
         QVERIFY(QTest::qWaitFor([&] { return m_world->firestore()->hasHeldTransactionAnswer(); }, 10000));
         QCOMPARE(m_world->myStories().size(), 1);
-        // Past the deadline, with time to spare for a late timer.
-        QTest::qWait(int(std::max<qint64>(0, deadline.count() + 1000 - sinceStart.elapsed())));
+        vm->passStoryRequestDeadline();
+        QTest::qWait(100);
         QCOMPARE(outcome->calls, 0);
         QVERIFY(vm->isLoading() && vm->isSaving());
         QVERIFY(!vm->showAlert());

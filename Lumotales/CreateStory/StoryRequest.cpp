@@ -298,6 +298,14 @@ Story StoryRequest::makeStory(const QUrl &imageURL) const
     return story;
 }
 
+void StoryRequest::passDeadline()
+{
+    if (!m_deadline.isActive())
+        return;
+    m_deadline.stop();
+    onDeadline();
+}
+
 void StoryRequest::onDeadline()
 {
     // No reply goes on arriving for a request that has ended.

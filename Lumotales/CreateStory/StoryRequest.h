@@ -50,6 +50,9 @@ public:
     void start(const Checks &checks);
     // Whether the outcome has been delivered.
     bool isFinished() const { return m_finished; }
+    // Passes the deadline now, as its timer would (tests); nothing once the deadline no
+    // longer runs.
+    void passDeadline();
 
 Q_SIGNALS:
     // The story text is asked for: the model empties its last story and shows the first step.
