@@ -4,8 +4,9 @@ import Lumotales
 import LumotalesTest
 
 // The background's moon and stars on the library's screens at several window sizes: the
-// moon meets no text or control of the tab headings, the category names, the reading screen
-// or the narration presenter, and no star, sparkle or far light sits on one.
+// moon meets no text or control of the tab headings, the category names, the reading screen,
+// the narration presenter or the other-apps page that could not be loaded (its close button
+// included), and no star, sparkle or far light sits on one.
 Item {
     id: window
     width: 1280
@@ -42,6 +43,11 @@ Item {
         AudioPlayerView {
             title: "The Sleepy Bear Who Said Goodnight to the Whole Forest"
         }
+    }
+
+    Component {
+        id: otherApps
+        RecommendedAppsView {}
     }
 
     WindowTestCase {
@@ -83,7 +89,8 @@ Item {
                 { name: "reading", component: storyPage, props: { storyId: "moon-boat", cameFrom: Enums.StoryCameFrom.Home },
                   moon: true },
                 { name: "presenter without a narration", component: presenter, props: {}, moon: true },
-                { name: "narration player", component: player, props: {}, moon: false, model: true }
+                { name: "narration player", component: player, props: {}, moon: false, model: true },
+                { name: "other apps page not loaded", component: otherApps, props: {}, moon: true, failed: true }
             ]
         }
 
@@ -106,6 +113,12 @@ Item {
                 props.audioPlayerVM = createTemporaryObject(playerModel, window)
             var root = createTemporaryObject(data.screen.component, window, props)
             verify(root)
+            if (data.screen.failed) {
+                // The engine reports the page's load as failed (its LoadFailedStatus); loads it
+                // starts later keep the message up.
+                findChild(root, "pageLoad").report(3, "https://showcase.example/", "refused")
+                verify(findChild(root, "loadFailure").visible, "the page says it could not be loaded")
+            }
             // Layouts settle and the moon finds its place; the stars find theirs each frame.
             wait(120)
             return root
