@@ -22,6 +22,8 @@ Item {
     Background {
         anchors.fill: parent
         showsMoon: false
+        // The stars keep clear of what the screen lays over the frame as well (a top bar).
+        starsScope: root.parent
     }
 
     Flickable {

@@ -34,6 +34,8 @@ FocusScope {
     Background {
         anchors.fill: parent
         showsMoon: false
+        // The stars keep clear of what the screen lays over the frame as well (a tab's bar).
+        starsScope: root.parent
     }
 
     Flickable {

@@ -13,6 +13,9 @@ Item {
     property url url
     // Shows the floating reload button.
     property bool showsReloadButton: true
+    // What the screen lays over the page (a bar's buttons): the moon of the failure message
+    // keeps clear of it.
+    property list<Item> keepClear
 
     readonly property url pageAddress: _pageAddress
     // The view's type comes with the web engine, after the first page is asked for, so the
@@ -81,9 +84,20 @@ Item {
         anchors.fill: parent
         visible: pageLoad.showsFailure
 
-        Background { anchors.fill: parent }
+        Background {
+            anchors.fill: parent
+            keepClear: {
+                let items = [failureColumn]
+                for (let i = 0; i < root.keepClear.length; ++i)
+                    items.push(root.keepClear[i])
+                return items
+            }
+            // The stars keep clear of what the screen lays over the page as well.
+            starsScope: root.parent
+        }
 
         Column {
+            id: failureColumn
             anchors.centerIn: parent
             width: Math.min(parent.width - 60, 420)
             spacing: 20

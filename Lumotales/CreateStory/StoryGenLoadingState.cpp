@@ -1,5 +1,7 @@
 #include "StoryGenLoadingState.h"
 
+#include <QVariantMap>
+
 #include <algorithm>
 
 namespace {
@@ -124,6 +126,14 @@ void StoryGenLoadingState::disappear()
     m_isJokeTimerRunning = false;
     m_jokeTimer.stop();
     Q_EMIT jokeTimerRunningChanged();
+}
+
+QVariantList StoryGenLoadingState::jokes() const
+{
+    QVariantList list;
+    for (const Joke &joke : Joke::jokes())
+        list.append(QVariantMap{{QStringLiteral("question"), joke.question}, {QStringLiteral("answer"), joke.answer}});
+    return list;
 }
 
 std::optional<Joke> StoryGenLoadingState::nextJoke() const

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
@@ -37,6 +38,9 @@ class StoryGenLoadingState : public QObject
     Q_PROPERTY(QString jokeQuestion READ jokeQuestion NOTIFY jokeChanged)
     Q_PROPERTY(QString jokeAnswer READ jokeAnswer NOTIFY jokeChanged)
     Q_PROPERTY(bool isJokeTimerRunning READ isJokeTimerRunning NOTIFY jokeTimerRunningChanged)
+    // Every joke the screen may show, as {question, answer}: the screen keeps the room of the
+    // longest, so that nothing above the joke moves when it changes.
+    Q_PROPERTY(QVariantList jokes READ jokes CONSTANT)
     // Milliseconds between jokes.
     Q_PROPERTY(int jokeInterval READ jokeInterval WRITE setJokeInterval NOTIFY jokeIntervalChanged)
 
@@ -61,6 +65,7 @@ public:
     int jokeId() const { return m_currentJoke ? m_currentJoke->id : 0; }
     QString jokeQuestion() const { return m_currentJoke ? m_currentJoke->question : QString(); }
     QString jokeAnswer() const { return m_currentJoke ? m_currentJoke->answer : QString(); }
+    QVariantList jokes() const;
     bool isJokeTimerRunning() const { return m_isJokeTimerRunning; }
     int jokeInterval() const { return m_jokeInterval; }
     void setJokeInterval(int milliseconds);

@@ -23,6 +23,38 @@ FocusScope {
     Accessible.role: Accessible.Dialog
     Accessible.name: warning.text
 
+    // The joke's lines.
+    component JokeText: Text {
+        color: ColorResource.textYellow
+        font: TextStyle.font(TextStyle.title2, Font.Medium)
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.WordWrap
+        textFormat: Text.PlainText
+    }
+
+    // A joke's question over its answer; its height counts while it is hidden too.
+    component JokeLines: Item {
+        id: lines
+
+        property alias question: questionText.text
+        property alias answer: answerText.text
+        // The texts' names (the shown joke's, not those of the unseen ones).
+        property alias questionName: questionText.objectName
+        property alias answerName: answerText.objectName
+
+        implicitHeight: answerText.y + answerText.implicitHeight
+
+        JokeText {
+            id: questionText
+            width: lines.width
+        }
+        JokeText {
+            id: answerText
+            y: questionText.implicitHeight + 15
+            width: lines.width
+        }
+    }
+
     StoryGenLoadingState {
         id: loading
         objectName: "loadingState"
@@ -172,29 +204,52 @@ FocusScope {
                     wrapMode: Text.WordWrap
                     textFormat: Text.PlainText
                 }
-                Text {
-                    objectName: "jokeQuestion"
+                // The room of the longest joke at this width: the steps and the indicator above
+                // stay where they are whatever the joke.
+                Item {
                     Layout.fillWidth: true
-                    text: loading.jokeQuestion
-                    color: ColorResource.textYellow
-                    font: TextStyle.font(TextStyle.title2, Font.Medium)
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.WordWrap
-                    textFormat: Text.PlainText
-                }
-                Text {
-                    objectName: "jokeAnswer"
-                    Layout.fillWidth: true
-                    text: loading.jokeAnswer
-                    color: ColorResource.textYellow
-                    font: TextStyle.font(TextStyle.title2, Font.Medium)
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.WordWrap
-                    textFormat: Text.PlainText
+                    implicitHeight: jokeRoom.tallest
+
+                    JokeLines {
+                        width: parent.width
+                        question: loading.jokeQuestion
+                        answer: loading.jokeAnswer
+                        questionName: "jokeQuestion"
+                        answerName: "jokeAnswer"
+                    }
                 }
             }
 
             Item { Layout.fillHeight: true; Layout.minimumHeight: 0 }
+        }
+    }
+
+    // Every joke laid out at the joke's width, unseen, for the height of the longest.
+    Item {
+        id: jokeRoom
+        visible: false
+        width: jokeSection.width
+
+        readonly property real tallest: {
+            let height = 0
+            for (let i = 0; i < measures.count; ++i) {
+                const joke = measures.itemAt(i)
+                if (joke)
+                    height = Math.max(height, joke.implicitHeight)
+            }
+            return height
+        }
+
+        Repeater {
+            id: measures
+            model: loading.jokes
+
+            JokeLines {
+                required property var modelData
+                width: parent ? parent.width : 0
+                question: modelData.question
+                answer: modelData.answer
+            }
         }
     }
 

@@ -30,6 +30,7 @@ FocusScope {
         anchors.fill: parent
         url: OutgoingLinks.recommendedAppsURL
         showsReloadButton: true
+        keepClear: [headerBar.closeButton]
     }
 
     LibraryHeaderBar {

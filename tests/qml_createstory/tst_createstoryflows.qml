@@ -20,6 +20,10 @@ Item {
         id: loadingComponent
         StoryGeneratorLoadingView { anchors.fill: parent }
     }
+    Component {
+        id: sizedLoadingComponent
+        StoryGeneratorLoadingView {}
+    }
 
     WindowTestCase {
         name: "CreateStoryFlows"
@@ -295,6 +299,51 @@ Item {
             for (var i = 1; i < shown.length; ++i)
                 verify(shown[i] !== shown[i - 1], "no joke follows itself")
             compare(control(view, "jokeQuestion").text, loading.jokeQuestion)
+        }
+
+        // Whatever the joke's length, the step, the progress bar and the indicator keep their
+        // place, and the joke its room: the longest joke's.
+        function test_loadingScreenStaysStillWhateverTheJoke_data() {
+            return [
+                { tag: "smallest window", width: 320, height: 560 },
+                { tag: "phone", width: 390, height: 844 }
+            ]
+        }
+
+        function test_loadingScreenStaysStillWhateverTheJoke(data) {
+            var view = createTemporaryObject(sizedLoadingComponent, window,
+                                             { width: data.width, height: data.height, loadingType: 1, hasLoadingType: true })
+            verify(view)
+            var loading = control(view, "loadingState")
+            var jokeSection = control(view, "jokeSection")
+            var question = control(view, "jokeQuestion")
+            var answer = control(view, "jokeAnswer")
+            var names = ["stepLabel", "progressBar", "activityIndicator"]
+            var places = function() {
+                return names.map(function(name) { return control(view, name).mapToItem(view, 0, 0).y })
+            }
+
+            var lines = {}
+            var first = null
+            // Each appearance draws a joke at random; enough of them show every joke.
+            for (var n = 0; n < 400 && Object.keys(lines).length < loading.jokes.length; ++n) {
+                loading.appear()
+                waitForItemPolished(jokeSection)
+                waitForItemPolished(jokeSection.parent)
+                lines[loading.jokeId] = question.lineCount + answer.lineCount
+                var jokeEnd = answer.mapToItem(view, 0, answer.height).y
+                var roomEnd = jokeSection.mapToItem(view, 0, jokeSection.height).y
+                verify(jokeEnd <= roomEnd + 0.5, "the joke fits its room: it ends at " + jokeEnd + ", the room at " + roomEnd)
+                var now = places()
+                if (first === null)
+                    first = now
+                for (var i = 0; i < names.length; ++i)
+                    fuzzyCompare(now[i], first[i], 0.5, names[i] + " stays put with joke " + loading.jokeId)
+            }
+            var counts = Object.keys(lines).map(function(id) { return lines[id] })
+            compare(counts.length, loading.jokes.length, "every joke shown")
+            verify(Math.max.apply(null, counts) >= 3, "a joke takes three lines or more: " + counts)
+            verify(Math.max.apply(null, counts) > Math.min.apply(null, counts), "jokes of different lengths: " + counts)
         }
     }
 }

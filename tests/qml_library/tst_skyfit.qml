@@ -4,8 +4,9 @@ import Lumotales
 import LumotalesTest
 
 // The background's moon and stars on the library's screens at several window sizes: the
-// moon meets no text or control of the tab headings, the category names, the reading screen
-// or the narration presenter, and no star, sparkle or far light sits on one.
+// moon meets no text or control of the tab headings, the category names, the reading screen,
+// the narration presenter or the other-apps page that could not be loaded (its close button
+// included), and no star, sparkle or far light sits on one.
 Item {
     id: window
     width: 1280
@@ -42,6 +43,11 @@ Item {
         AudioPlayerView {
             title: "The Sleepy Bear Who Said Goodnight to the Whole Forest"
         }
+    }
+
+    Component {
+        id: otherApps
+        RecommendedAppsView {}
     }
 
     WindowTestCase {
@@ -83,7 +89,8 @@ Item {
                 { name: "reading", component: storyPage, props: { storyId: "moon-boat", cameFrom: Enums.StoryCameFrom.Home },
                   moon: true },
                 { name: "presenter without a narration", component: presenter, props: {}, moon: true },
-                { name: "narration player", component: player, props: {}, moon: false, model: true }
+                { name: "narration player", component: player, props: {}, moon: false, model: true },
+                { name: "other apps page not loaded", component: otherApps, props: {}, moon: true, failed: true }
             ]
         }
 
@@ -106,50 +113,22 @@ Item {
                 props.audioPlayerVM = createTemporaryObject(playerModel, window)
             var root = createTemporaryObject(data.screen.component, window, props)
             verify(root)
+            if (data.screen.failed) {
+                // The engine reports the page's load as failed (its LoadFailedStatus); loads it
+                // starts later keep the message up.
+                findChild(root, "pageLoad").report(3, "https://showcase.example/", "refused")
+                verify(findChild(root, "loadFailure").visible, "the page says it could not be loaded")
+            }
             // Layouts settle and the moon finds its place; the stars find theirs each frame.
             wait(120)
             return root
-        }
-
-        function isControl(item) {
-            if (item.focusPolicy !== undefined || item.activeFocusOnTab)
-                return true
-            for (var i = 0; i < item.resources.length; ++i)
-                if (String(item.resources[i]).indexOf("TapHandler") === 0)
-                    return true
-            return false
-        }
-
-        // Visible texts, fields and controls on the screen `root`, with their rectangles in it.
-        function readablesOf(root) {
-            return ScreenItems.readables(root, root, function(c) {
-                if (!ScreenItems.isText(c) && !(isControl(c) && c.width > 0 && c.height > 0))
-                    return false
-                var r = ScreenItems.boxOf(c, root)
-                return r.width > 0 && r.height > 0
-            })
-        }
-
-        // The stars of the screen's background (not those of a bar's band of sky).
-        function mainStars(item) {
-            for (var i = 0; i < item.children.length; ++i) {
-                var c = item.children[i]
-                if (c.objectName === "skyBand")
-                    continue
-                if (c.objectName === "stars")
-                    return c
-                var found = mainStars(c)
-                if (found)
-                    return found
-            }
-            return null
         }
 
         function test_moonAndStarsKeepClear_data() { return rows() }
 
         function test_moonAndStarsKeepClear(data) {
             var root = show(data)
-            var items = readablesOf(root)
+            var items = ScreenItems.skyReadables(root)
             verify(items.length >= 2, "the screen has texts and controls")
 
             var moon = findChild(root, "moon")
@@ -163,37 +142,24 @@ Item {
                     verify(!ScreenItems.intersects(m, items[i].rect), "the moon meets " + ScreenItems.describe(items[i].item))
             }
 
-            var stars = mainStars(root)
+            var stars = ScreenItems.mainStars(root)
             verify(stars, "the screen has the stars")
             verify(stars.shownCount > 3, "stars are out: " + stars.shownCount)
             var conflict = ""
-            tryVerify(function() { conflict = starConflict(root, stars); return conflict === "" }, 3000, conflict)
-        }
-
-        // The first star that meets a text or control of the screen, or "".
-        function starConflict(root, stars) {
-            var items = readablesOf(root)
-            var boxes = stars.shownBoxes()
-            for (var s = 0; s < boxes.length; ++s) {
-                var b = stars.mapToItem(root, boxes[s].x, boxes[s].y, boxes[s].width, boxes[s].height)
-                for (var k = 0; k < items.length; ++k)
-                    if (ScreenItems.intersects(b, items[k].rect))
-                        return "a star at " + Math.round(b.x) + "," + Math.round(b.y) + " meets " + ScreenItems.describe(items[k].item)
-            }
-            return ""
+            tryVerify(function() { conflict = ScreenItems.starConflict(root, stars); return conflict === "" }, 3000, conflict)
         }
 
         // Scrolled, the stars still keep clear of what now lies over them.
         function test_starsFollowScrolledContent() {
             var root = show({ screen: { component: myStoriesTab, props: {} }, width: 390, height: 844 })
-            var stars = mainStars(root)
+            var stars = ScreenItems.mainStars(root)
             var before = stars.shownBoxes()
             findChild(root, "storyList").contentY = findChild(root, "storyList").contentY + 90
             // The next frames place the stars anew, clear of the rows where they lie now.
             tryVerify(function() { return JSON.stringify(stars.shownBoxes()) !== JSON.stringify(before) }, 3000,
                       "the stars follow the content")
             var conflict = ""
-            tryVerify(function() { conflict = starConflict(root, stars); return conflict === "" }, 3000, conflict)
+            tryVerify(function() { conflict = ScreenItems.starConflict(root, stars); return conflict === "" }, 3000, conflict)
             // The music button's band hides what scrolled up under it.
             verify(findChild(root, "headerBar").overContent)
         }

@@ -4,8 +4,9 @@ import LumotalesTest
 import Lumotales
 
 // Every sign-in screen at several window sizes: the background's moon meets no text, field
-// or control, nothing runs past the window's sides, the texts of the landing screen stay
-// above its card, and on a wide window the content keeps a readable width.
+// or control, no star sits on one, nothing runs past the window's sides, the texts of the
+// landing screen stay above its card, and on a wide window the content keeps a readable
+// width.
 Item {
     id: window
     width: 1280
@@ -104,6 +105,25 @@ Item {
                 verify(r.x >= -0.5 && r.x + r.width <= data.width + 0.5,
                        ScreenItems.describe(items[j].item) + " runs past the sides: " + r.x + " to " + (r.x + r.width))
             }
+        }
+
+        // No star, sparkle or far light sits on a text or control of the screen, a bar's button
+        // laid over the screen's content included.
+        function test_starsKeepClear_data() { return screenRows() }
+
+        function test_starsKeepClear(data) {
+            var root = show(data)
+            var screen = data.screen < 0 ? root : root.currentScreen
+            var stars = ScreenItems.mainStars(screen)
+            verify(stars, "the screen has the stars")
+            verify(stars.shownCount > 3, "stars are out: " + stars.shownCount)
+            // The stars are placed again on the next frames if anything still moved.
+            var conflict = ScreenItems.starConflict(screen, stars)
+            for (var k = 0; k < 30 && conflict !== ""; ++k) {
+                wait(100)
+                conflict = ScreenItems.starConflict(screen, stars)
+            }
+            compare(conflict, "", "no star on a text or control")
         }
 
         function test_landingTextsStayAboveTheCard_data() { return sizes() }

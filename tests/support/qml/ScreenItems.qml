@@ -36,6 +36,55 @@ QtObject {
         return list
     }
 
+    // A control as the background's stars take one: it takes the keyboard, or taps.
+    function isControl(item) {
+        if (item.focusPolicy !== undefined || item.activeFocusOnTab)
+            return true
+        for (var i = 0; i < item.resources.length; ++i)
+            if (String(item.resources[i]).indexOf("TapHandler") === 0)
+                return true
+        return false
+    }
+
+    // The visible texts, fields and controls on the screen `root` (what the background's moon
+    // and stars keep clear of), with their rectangles in it.
+    function skyReadables(root) {
+        return readables(root, root, function(c) {
+            if (!isText(c) && !(isControl(c) && c.width > 0 && c.height > 0))
+                return false
+            var r = boxOf(c, root)
+            return r.width > 0 && r.height > 0
+        })
+    }
+
+    // The stars of the screen's background under `item` (not those of a bar's band of sky).
+    function mainStars(item) {
+        for (var i = 0; i < item.children.length; ++i) {
+            var c = item.children[i]
+            if (c.objectName === "skyBand")
+                continue
+            if (c.objectName === "stars")
+                return c
+            var found = mainStars(c)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    // The first of the shown `stars` that meets a text or control of the screen `root`, or "".
+    function starConflict(root, stars) {
+        var items = skyReadables(root)
+        var boxes = stars.shownBoxes()
+        for (var s = 0; s < boxes.length; ++s) {
+            var b = stars.mapToItem(root, boxes[s].x, boxes[s].y, boxes[s].width, boxes[s].height)
+            for (var k = 0; k < items.length; ++k)
+                if (intersects(b, items[k].rect))
+                    return "a star at " + Math.round(b.x) + "," + Math.round(b.y) + " meets " + describe(items[k].item)
+        }
+        return ""
+    }
+
     function intersects(a, b) {
         return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height
     }

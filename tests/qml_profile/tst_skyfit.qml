@@ -1,0 +1,95 @@
+import QtQuick
+import QtTest
+import Lumotales
+import LumotalesTest
+
+// The background's moon and stars on the Profile tab and the account screens at several
+// window sizes: the moon meets no text or control, and no star, sparkle or far light sits on
+// one, the buttons of the bar laid over the tab's content included.
+Item {
+    id: window
+    width: 1280
+    height: 1024
+
+    Component { id: profileTab; ProfileTab {} }
+    Component { id: namePage; ProfileEditNameView {} }
+    Component { id: emailPage; ProfileEditEmailView {} }
+    Component { id: passwordPage; ProfileEditPasswordView {} }
+    Component { id: manageChildrenPage; ProfileManageChildrenView {} }
+
+    WindowTestCase {
+        name: "ProfileSkyFit"
+
+        function initTestCase() {
+            verify(TestWorld.signIn([child("C1", "Mia", 1, 1)], { selectedId: "C1", fields: { name: "Sam" } }),
+                   "signed in")
+        }
+
+        function sizes() {
+            return [
+                { tag: "smallest window", width: 320, height: 560 },
+                { tag: "phone", width: 390, height: 844 },
+                { tag: "tall phone", width: 430, height: 932 },
+                { tag: "tablet", width: 768, height: 1024 },
+                { tag: "landscape", width: 1024, height: 600 },
+                { tag: "wide", width: 1280, height: 800 }
+            ]
+        }
+
+        // The screens, each with the button of the bar over its content.
+        function screens() {
+            return [
+                { name: "Profile", component: profileTab, overlay: "musicButton" },
+                { name: "name", component: namePage, overlay: "closeButton" },
+                { name: "e-mail address", component: emailPage, overlay: "closeButton" },
+                { name: "password", component: passwordPage, overlay: "closeButton" },
+                { name: "Manage Children", component: manageChildrenPage, overlay: "closeButton" }
+            ]
+        }
+
+        function test_moonAndStarsKeepClear_data() {
+            var list = []
+            var all = sizes()
+            var kinds = screens()
+            for (var i = 0; i < kinds.length; ++i)
+                for (var j = 0; j < all.length; ++j)
+                    list.push({ tag: kinds[i].name + ", " + all[j].tag, component: kinds[i].component,
+                                overlay: kinds[i].overlay, width: all[j].width, height: all[j].height })
+            return list
+        }
+
+        function test_moonAndStarsKeepClear(data) {
+            var root = createTemporaryObject(data.component, window, { width: data.width, height: data.height })
+            verify(root)
+            // Layouts settle and the moon finds its place; the stars find theirs each frame.
+            wait(120)
+            var items = ScreenItems.skyReadables(root)
+            verify(items.length >= 2, "the screen has texts and controls")
+            // The content lies at the top: the bar's band of sky is away, and its button lies
+            // straight over the screen's sky.
+            verify(items.some(function(entry) { return entry.item.objectName === data.overlay }),
+                   data.overlay + " is kept clear of")
+            verify(!findChild(root, "skyBand").visible, "the band of sky is away")
+
+            var moon = findChild(root, "moon")
+            verify(moon, "the screen has the moon")
+            if (moon.visible) {
+                var m = moon.mapToItem(root, 0, 0, moon.width, moon.height)
+                verify(m.width >= 48, "a moon of a real size")
+                for (var i = 0; i < items.length; ++i)
+                    verify(!ScreenItems.intersects(m, items[i].rect), "the moon meets " + ScreenItems.describe(items[i].item))
+            }
+
+            var stars = ScreenItems.mainStars(root)
+            verify(stars, "the screen has the stars")
+            verify(stars.shownCount > 3, "stars are out: " + stars.shownCount)
+            // The stars are placed again on the next frames if anything still moved.
+            var conflict = ScreenItems.starConflict(root, stars)
+            for (var k = 0; k < 30 && conflict !== ""; ++k) {
+                wait(100)
+                conflict = ScreenItems.starConflict(root, stars)
+            }
+            compare(conflict, "", "no star on a text or control")
+        }
+    }
+}
