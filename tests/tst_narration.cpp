@@ -159,11 +159,11 @@ private Q_SLOTS:
         QVERIFY(m_world->console().contains(QStringLiteral("Save Story Audio - File Extension: nil")));
     }
 
-    // A narration past its limit (streamed without end, or announced) and one that trickles
-    // in past the narration loader's deadline: the narration fails as any failed voice request
-    // does, the connection is closed, and nothing is stored. Each row can end only one way, on
-    // any machine: the rows past the limit have a deadline far off, and the trickle stays far
-    // below the limit until its deadline.
+    // A narration past its limit (streamed without end, chunked or not, or announced) and one
+    // that trickles in past the narration loader's deadline: the narration fails as any failed
+    // voice request does, the connection is closed, and nothing is stored. Each row can end only
+    // one way, on any machine: the rows past the limit have a deadline far off, and the trickle
+    // stays far below the limit until its deadline.
     void hostileNarrationStoresNothing_data()
     {
         using Length = HostileHttpServer::Length;
@@ -176,6 +176,7 @@ private Q_SLOTS:
                                 + StoryBackendClient::invalidReplyError(QStringLiteral("InvalidAudioResponse")).localizedDescription;
         const qint64 tooLarge = qint64(120) * 1024 * 1024;
         QTest::newRow("without end") << Length::unannounced << qint64(-1) << qint64(0) << 60000 << invalid;
+        QTest::newRow("chunked without end") << Length::chunked << qint64(-1) << qint64(0) << 60000 << invalid;
         QTest::newRow("announced too large") << Length::announced << tooLarge << qint64(64 * 1024) << 60000 << invalid;
         QTest::newRow("past the deadline") << Length::unannounced << qint64(-1) << qint64(2048) << 400
                                            << QStringLiteral("Story Audio Generation Failed - The request timed out.");
