@@ -187,20 +187,29 @@ private Q_SLOTS:
         QCOMPARE(outcome.reply.transportError->domain, QStringLiteral("QNetworkReply"));
     }
 
-    // Silence ends a standard request; a narration request also ends at its overall deadline
-    // even while bytes keep trickling in.
+    // Silence ends a standard request; a narration request, and one whose reply is a few short
+    // texts, also end at their overall deadline even while bytes keep trickling in (the trickling
+    // rows' standard silence is far off, so only the deadline can end them).
     void timeouts_data()
     {
         QTest::addColumn<bool>("trickle");
         QTest::addColumn<int>("loader");
-        QTest::newRow("silent, standard") << false << int(JsonClient::Loader::standard);
-        QTest::newRow("trickling, narration") << true << int(JsonClient::Loader::narration);
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("silenceMs");
+        QTest::newRow("silent, standard") << false << int(JsonClient::Loader::standard)
+                                          << int(JsonClient::ReplyKind::story) << 300;
+        QTest::newRow("trickling, narration") << true << int(JsonClient::Loader::narration)
+                                              << int(JsonClient::ReplyKind::narration) << 60000;
+        QTest::newRow("trickling, standard, small reply") << true << int(JsonClient::Loader::standard)
+                                                          << int(JsonClient::ReplyKind::small) << 60000;
     }
 
     void timeouts()
     {
         QFETCH(bool, trickle);
         QFETCH(int, loader);
+        QFETCH(int, kind);
+        QFETCH(int, silenceMs);
         QTcpServer slow;
         QVERIFY(slow.listen(QHostAddress::LocalHost, 0));
         QList<QTcpSocket *> sockets;
@@ -219,10 +228,10 @@ private Q_SLOTS:
             drip.start(50);
 
         // The trickling body would take over an hour: an answer at all is the deadline's.
-        JsonClient client(JsonClient::Timeouts{300ms, 400ms}, nullptr);
+        JsonClient client(JsonClient::Timeouts{std::chrono::milliseconds(silenceMs), 400ms, 400ms}, nullptr);
         const Outcome outcome =
             post(client, QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(slow.serverPort())), {},
-                 JsonClient::Loader(loader));
+                 JsonClient::Loader(loader), JsonClient::ReplyKind(kind));
         QCOMPARE(outcome.calls, 1);
         QVERIFY(outcome.reply.transportError);
         QCOMPARE(outcome.reply.transportError->localizedDescription, QStringLiteral("The request timed out."));

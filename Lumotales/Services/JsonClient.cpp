@@ -308,14 +308,24 @@ JsonClient::Handle JsonClient::post(const QUrl &url, const QJsonObject &body, Co
                                       });
     handle.m_exchange = exchange;
 
-    if (loader == Loader::narration) {
-        // The narration loader also limits the whole exchange, not only the silence.
-        auto *deadline = new QTimer(exchange);
-        deadline->setSingleShot(true);
-        connect(deadline, &QTimer::timeout, exchange, [exchange] { exchange->stop(Ending::timedOut); });
-        deadline->start(timeout);
+    // Some exchanges are also limited in all, not only in their silence.
+    if (const std::optional<std::chrono::milliseconds> inAll = deadline(loader, kind)) {
+        auto *timer = new QTimer(exchange);
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, exchange, [exchange] { exchange->stop(Ending::timedOut); });
+        timer->start(*inAll);
     }
     return handle;
+}
+
+std::optional<std::chrono::milliseconds> JsonClient::deadline(Loader loader, ReplyKind kind) const
+{
+    if (loader == Loader::narration)
+        return m_timeouts.narration;
+    if (kind == ReplyKind::small)
+        return m_timeouts.small;
+    // Story texts and covers: the story request's own deadline.
+    return std::nullopt;
 }
 
 void JsonClient::finish(QNetworkReply *reply, const JsonExchange &exchange, QByteArrayList slices, qint64 size,
