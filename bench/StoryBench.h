@@ -1,76 +1,20 @@
 #pragma once
 
-// What the story generation benchmarks share: a loopback server on a thread of its own, a
-// model waiting for its network check, one whole story request for a new account, and a quiet
-// offscreen run.
+// What the story generation benchmarks share: a model waiting for its network check, one
+// whole story request for a new account, and a quiet offscreen run.
 
+#include "ServerThread.h"
 #include "Services/NetworkMonitor.h"
 #include "StoryGeneratorVM.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QObject>
-#include <QThread>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
-#include <functional>
-#include <type_traits>
-
 inline const QString storyPrompt = QStringLiteral("Create a story about a fox who loves the moon.");
-
-// A server (HostileHttpServer, StoryBackendDouble) listening on a thread of its own, as a
-// real backend is another process.
-template <typename Server>
-class ServerThread
-{
-public:
-    ServerThread()
-    {
-        m_thread.start();
-        m_context.moveToThread(&m_thread);
-        invoke([this] {
-            m_server = new Server;
-            m_server->listen();
-        });
-    }
-    ~ServerThread()
-    {
-        QThread *home = QThread::currentThread();
-        invoke([this, home] {
-            delete m_server;
-            m_context.moveToThread(home);
-        });
-        m_thread.quit();
-        m_thread.wait();
-    }
-    ServerThread(const ServerThread &) = delete;
-    ServerThread &operator=(const ServerThread &) = delete;
-
-    // Runs `work` with the server on its thread; waits for it and answers its result.
-    template <typename Work>
-    auto run(Work work)
-    {
-        if constexpr (std::is_void_v<std::invoke_result_t<Work, Server &>>) {
-            invoke([&] { work(*m_server); });
-        } else {
-            std::invoke_result_t<Work, Server &> result{};
-            invoke([&] { result = work(*m_server); });
-            return result;
-        }
-    }
-
-private:
-    void invoke(std::function<void()> work)
-    {
-        QMetaObject::invokeMethod(&m_context, std::move(work), Qt::BlockingQueuedConnection);
-    }
-
-    QThread m_thread;
-    QObject m_context;
-    Server *m_server = nullptr;
-};
 
 // Waits, at most 5 s, until the model is online (its path monitor has answered).
 inline void waitUntilOnline(const StoryGeneratorVM &vm)

@@ -1,13 +1,15 @@
 // The app against a hostile story backend on loopback (a server on a thread of its own that
 // makes its bodies as it sends them): for each reply, the peak resident memory of the process
 // while the app meets it, the main thread's longest stall, how long until the request failed,
-// and whether its connection is still open a second later. Then a large but acceptable story
+// what the server got out and what the app read of it, and whether its connection is still
+// open a second later. Then a large but acceptable story
 // (3 MB), its reply alone and as a whole story request: the main thread's longest stall.
 //
 // Run: build/bench/bench_replies [Google Benchmark options]
 
 #include "HostileHttpServer.h"
 #include "ProcessStatus.h"
+#include "SocketIntake.h"
 #include "Services/AppConfig.h"
 #include "Services/FirebaseManager.h"
 #include "StallMeter.h"
@@ -70,6 +72,7 @@ struct Stage
         server.run([&](HostileHttpServer &s) { s.setAnswer(path, reply); });
     }
     qint64 bytesSent() { return server.run([](HostileHttpServer &s) { return s.bytesSent(); }); }
+    quint16 port() { return server.run([](HostileHttpServer &s) { return quint16(s.url().port()); }); }
 
     // One story request for a new account; true when it stored a story.
     bool story() { return requestStory(*vm, ++round); }
@@ -104,6 +107,9 @@ enum class Hostile {
     cover150MB,
     narration120MB,
     trickleToDeadline,
+    storyChunked,
+    coverChunked,
+    narrationChunked,
 };
 
 // One hostile reply met by a whole story request (or a narration): it must fail.
@@ -112,6 +118,7 @@ void HostileReply(benchmark::State &state)
     const auto hostile = Hostile(state.range(0));
     Stage stage;
     constexpr auto unannounced = HostileHttpServer::Length::unannounced;
+    constexpr auto chunked = HostileHttpServer::Length::chunked;
     const QByteArray storyHead = "{\"success\":true,\"data\":{\"title\":\"Long\",\"tags\":[],\"content\":\"";
     switch (hostile) {
     case Hostile::story200MB:
@@ -146,21 +153,39 @@ void HostileReply(benchmark::State &state)
         stage.vm->setStoryRequestDeadline(std::chrono::seconds(2));
         state.SetLabel("story at 1 MB/s past a 2 s deadline");
         break;
+    case Hostile::storyChunked:
+        stage.answer("/lumotales/storyapi.php", HostileHttpServer::streamed(storyHead, 'a', -1, {}, 0, chunked));
+        state.SetLabel("story without end, chunked, as fast as loopback allows");
+        break;
+    case Hostile::coverChunked:
+        stage.answer("/lumotales/imageapi.php",
+                     HostileHttpServer::streamed("{\"success\":true,\"data\":{\"image\":\"", 'A', -1, {}, 0, chunked));
+        state.SetLabel("cover without end, chunked, as fast as loopback allows");
+        break;
+    case Hostile::narrationChunked:
+        stage.answer("/lumotales/voiceapi.php",
+                     HostileHttpServer::streamed("{\"success\":true,\"data\":{\"audio\":\"", 'A', -1, {}, 0, chunked));
+        state.SetLabel("narration without end, chunked, as fast as loopback allows");
+        break;
     }
     StallMeter meter;
+    SocketIntake intake(stage.port());
     double peak = 0;
     double stall = 0;
     double busy = 0;
     double failedAfter = 0;
     double sent = 0;
+    double read = 0;
     int open = 0;
     for (auto _ : state) {
         resetPeak();
         const qint64 sentBefore = stage.bytesSent();
         QElapsedTimer clock;
         clock.start();
+        intake.start();
         meter.start();
-        const bool stored = hostile == Hostile::narration120MB ? stage.narration() : stage.story();
+        const bool narration = hostile == Hostile::narration120MB || hostile == Hostile::narrationChunked;
+        const bool stored = narration ? stage.narration() : stage.story();
         stall = std::max(stall, meter.stop());
         busy = std::max(busy, meter.longestBusy());
         failedAfter = double(clock.nsecsElapsed()) / 1e6;
@@ -170,7 +195,8 @@ void HostileReply(benchmark::State &state)
         QTimer::singleShot(1000, &settle, &QEventLoop::quit);
         settle.exec();
         open = std::max(open, stage.server.run([](HostileHttpServer &s) { return s.openConnections(); }));
-        sent = double(sentAtEnd - sentBefore) / MB;
+        read = std::max(read, double(intake.stop()) / MB);
+        sent = std::max(sent, double(sentAtEnd - sentBefore) / MB);
         peak = std::max(peak, statusMB(QStringLiteral("self"), "VmHWM"));
         if (stored)
             state.SkipWithError("the hostile reply was stored");
@@ -180,10 +206,11 @@ void HostileReply(benchmark::State &state)
     state.counters["longest_busy_ms"] = busy;
     state.counters["failed_after_ms"] = failedAfter;
     state.counters["sent_MB"] = sent;
+    state.counters["read_MB"] = read;
     state.counters["open_after_1s"] = open;
 }
 BENCHMARK(HostileReply)
-    ->DenseRange(int(Hostile::story200MB), int(Hostile::trickleToDeadline))
+    ->DenseRange(int(Hostile::story200MB), int(Hostile::narrationChunked))
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 

@@ -7,6 +7,7 @@
 
 #include "ContentTestSupport.h"
 #include "FullDisk.h"
+#include "SharedJsonClient.h"
 #include "StoryBackendDouble.h"
 
 #include "Models/Log.h"
@@ -24,22 +25,6 @@
 namespace storygen {
 
 using namespace testsupport;
-
-// A JSON client with the given deadlines and limits, the app's shared one while it lives.
-class SharedJsonClient
-{
-public:
-    SharedJsonClient(JsonClient::Timeouts timeouts, JsonClient::Limits limits) : m_client(timeouts, limits, nullptr)
-    {
-        JsonClient::setShared(&m_client);
-    }
-    ~SharedJsonClient() { JsonClient::setShared(nullptr); }
-    SharedJsonClient(const SharedJsonClient &) = delete;
-    SharedJsonClient &operator=(const SharedJsonClient &) = delete;
-
-private:
-    JsonClient m_client;
-};
 
 // Passes everything to the embedded file store, unless told to hold uploads or download
 // addresses back (their answers come when released, or never) or to answer download

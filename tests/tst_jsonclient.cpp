@@ -1,4 +1,5 @@
 #include "HostileHttpServer.h"
+#include "ServerThread.h"
 #include "Services/JsonClient.h"
 
 #include <QHttpServer>
@@ -186,20 +187,29 @@ private Q_SLOTS:
         QCOMPARE(outcome.reply.transportError->domain, QStringLiteral("QNetworkReply"));
     }
 
-    // Silence ends a standard request; a narration request also ends at its overall deadline
-    // even while bytes keep trickling in.
+    // Silence ends a standard request; a narration request, and one whose reply is a few short
+    // texts, also end at their overall deadline even while bytes keep trickling in (the trickling
+    // rows' standard silence is far off, so only the deadline can end them).
     void timeouts_data()
     {
         QTest::addColumn<bool>("trickle");
         QTest::addColumn<int>("loader");
-        QTest::newRow("silent, standard") << false << int(JsonClient::Loader::standard);
-        QTest::newRow("trickling, narration") << true << int(JsonClient::Loader::narration);
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("silenceMs");
+        QTest::newRow("silent, standard") << false << int(JsonClient::Loader::standard)
+                                          << int(JsonClient::ReplyKind::story) << 300;
+        QTest::newRow("trickling, narration") << true << int(JsonClient::Loader::narration)
+                                              << int(JsonClient::ReplyKind::narration) << 60000;
+        QTest::newRow("trickling, standard, small reply") << true << int(JsonClient::Loader::standard)
+                                                          << int(JsonClient::ReplyKind::small) << 60000;
     }
 
     void timeouts()
     {
         QFETCH(bool, trickle);
         QFETCH(int, loader);
+        QFETCH(int, kind);
+        QFETCH(int, silenceMs);
         QTcpServer slow;
         QVERIFY(slow.listen(QHostAddress::LocalHost, 0));
         QList<QTcpSocket *> sockets;
@@ -218,10 +228,10 @@ private Q_SLOTS:
             drip.start(50);
 
         // The trickling body would take over an hour: an answer at all is the deadline's.
-        JsonClient client(JsonClient::Timeouts{300ms, 400ms}, nullptr);
+        JsonClient client(JsonClient::Timeouts{std::chrono::milliseconds(silenceMs), 400ms, 400ms}, nullptr);
         const Outcome outcome =
             post(client, QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(slow.serverPort())), {},
-                 JsonClient::Loader(loader));
+                 JsonClient::Loader(loader), JsonClient::ReplyKind(kind));
         QCOMPARE(outcome.calls, 1);
         QVERIFY(outcome.reply.transportError);
         QCOMPARE(outcome.reply.transportError->localizedDescription, QStringLiteral("The request timed out."));
@@ -316,6 +326,72 @@ private Q_SLOTS:
         QCOMPARE(server.bytesSent(), sent);
         if (announced) // ended on the announcement, before the body was taken in
             QVERIFY2(sent < 16 * 1024, qPrintable(QString::number(sent)));
+    }
+
+    // A body without end, as fast as loopback allows, while the main thread is held up for a
+    // moment (as on a busy machine): chunked for each kind, also after a redirect, and without
+    // chunks. The network layer reads no further ahead than its buffer, so what the server gets
+    // out before the exchange ends is the kind's limit and what the buffers and sockets hold; the
+    // exchange ends there, and the connection is closed.
+    void fastBodyWithoutEnd_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("chunked");
+        QTest::addColumn<bool>("redirected");
+        QTest::newRow("small, chunked") << int(JsonClient::ReplyKind::small) << true << false;
+        QTest::newRow("story, chunked") << int(JsonClient::ReplyKind::story) << true << false;
+        QTest::newRow("cover, chunked") << int(JsonClient::ReplyKind::cover) << true << false;
+        QTest::newRow("narration, chunked") << int(JsonClient::ReplyKind::narration) << true << false;
+        QTest::newRow("story, chunked, redirected") << int(JsonClient::ReplyKind::story) << true << true;
+        QTest::newRow("story, length not announced") << int(JsonClient::ReplyKind::story) << false << false;
+    }
+
+    void fastBodyWithoutEnd()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, chunked);
+        QFETCH(bool, redirected);
+        // The server on a thread of its own keeps sending while this one is held up.
+        ServerThread<HostileHttpServer> server;
+        const QUrl url = server.run([&](HostileHttpServer &s) {
+            s.setAnswer("/endless", HostileHttpServer::streamed("{\"success\":true,\"data\":{\"text\":\"", 'a', -1, {}, 0,
+                                                                chunked ? HostileHttpServer::Length::chunked
+                                                                        : HostileHttpServer::Length::unannounced));
+            s.setAnswer("/moved", HostileHttpServer::redirect(s.url(QStringLiteral("/endless"))));
+            return s.url(redirected ? QStringLiteral("/moved") : QStringLiteral("/endless"));
+        });
+        auto sent = [&] { return server.run([](HostileHttpServer &s) { return s.bytesSent(); }); };
+
+        JsonClient client;
+        const qint64 limit = client.limits().of(JsonClient::ReplyKind(kind));
+        const JsonClient::Loader loader = JsonClient::ReplyKind(kind) == JsonClient::ReplyKind::narration
+                                              ? JsonClient::Loader::narration
+                                              : JsonClient::Loader::standard;
+        int calls = 0;
+        JsonClient::Reply received;
+        qint64 sentAtEnd = 0;
+        client.post(
+            url, {},
+            [&](const JsonClient::Reply &reply) {
+                ++calls;
+                received = reply;
+                sentAtEnd = sent();
+            },
+            loader, JsonClient::ReplyKind(kind));
+        QVERIFY(QTest::qWaitFor([&] { return sent() > 0; }, 10000));
+        QThread::msleep(500);
+        QVERIFY(QTest::qWaitFor([&] { return calls > 0; }, 20000));
+        QCOMPARE(received.bodyLimitExceeded, std::optional<qint64>(limit));
+        QVERIFY(!received.body);
+        // Two network buffers (the network layer's and the reply's) and the sockets' buffers,
+        // a few MiB on loopback.
+        constexpr qint64 buffers = 16 * 1024 * 1024;
+        QVERIFY2(sentAtEnd <= limit + buffers,
+                 qPrintable(QStringLiteral("%1 bytes sent for a limit of %2").arg(sentAtEnd).arg(limit)));
+        QVERIFY(QTest::qWaitFor([&] { return server.run([](HostileHttpServer &s) { return s.openConnections(); }) == 0; },
+                                10000));
+        QTest::qWait(30);
+        QCOMPARE(calls, 1);
     }
 
     // A caller that gives up (its own deadline) ends the exchange there: the completion comes

@@ -84,6 +84,7 @@ enum class Fault {
 } // namespace
 
 Q_DECLARE_METATYPE(Fault)
+Q_DECLARE_METATYPE(HostileHttpServer::Length)
 
 class TestNarration : public QObject
 {
@@ -158,34 +159,43 @@ private Q_SLOTS:
         QVERIFY(m_world->console().contains(QStringLiteral("Save Story Audio - File Extension: nil")));
     }
 
-    // A narration past its limit (streamed without end, or announced) and one that trickles
-    // in past the narration loader's deadline: the narration fails as any failed voice request
-    // does, the connection is closed, and nothing is stored.
+    // A narration past its limit (streamed without end, chunked or not, or announced) and one
+    // that trickles in past the narration loader's deadline: the narration fails as any failed
+    // voice request does, the connection is closed, and nothing is stored. Each row can end only
+    // one way, on any machine: the rows past the limit have a deadline far off, and the trickle
+    // stays far below the limit until its deadline.
     void hostileNarrationStoresNothing_data()
     {
-        QTest::addColumn<bool>("announced");
+        using Length = HostileHttpServer::Length;
+        QTest::addColumn<Length>("length");
+        QTest::addColumn<qint64>("size");
         QTest::addColumn<qint64>("bytesPerSecond");
+        QTest::addColumn<int>("deadlineMs");
         QTest::addColumn<QString>("logMessage");
         const QString invalid = QStringLiteral("Story Audio Generation Failed - ")
                                 + StoryBackendClient::invalidReplyError(QStringLiteral("InvalidAudioResponse")).localizedDescription;
-        QTest::newRow("without end") << false << qint64(0) << invalid;
-        QTest::newRow("announced too large") << true << qint64(64 * 1024) << invalid;
-        QTest::newRow("past the deadline") << false << qint64(2048)
+        const qint64 tooLarge = qint64(120) * 1024 * 1024;
+        QTest::newRow("without end") << Length::unannounced << qint64(-1) << qint64(0) << 60000 << invalid;
+        QTest::newRow("chunked without end") << Length::chunked << qint64(-1) << qint64(0) << 60000 << invalid;
+        QTest::newRow("announced too large") << Length::announced << tooLarge << qint64(64 * 1024) << 60000 << invalid;
+        QTest::newRow("past the deadline") << Length::unannounced << qint64(-1) << qint64(2048) << 400
                                            << QStringLiteral("Story Audio Generation Failed - The request timed out.");
     }
 
     void hostileNarrationStoresNothing()
     {
-        QFETCH(bool, announced);
+        QFETCH(HostileHttpServer::Length, length);
+        QFETCH(qint64, size);
         QFETCH(qint64, bytesPerSecond);
+        QFETCH(int, deadlineMs);
         QFETCH(QString, logMessage);
         using namespace std::chrono_literals;
-        const SharedJsonClient client(JsonClient::Timeouts{60000ms, 400ms},
+        const SharedJsonClient client(JsonClient::Timeouts{60000ms, std::chrono::milliseconds(deadlineMs)},
                                       JsonClient::Limits{4096, 64 * 1024, 64 * 1024, 64 * 1024});
         HostileHttpServer backend;
         QVERIFY(backend.listen());
-        backend.setDefaultAnswer(HostileHttpServer::streamed("{\"success\":true,\"data\":{\"audio\":\"", 'A',
-                                                             announced ? qint64(120) * 1024 * 1024 : -1, {}, bytesPerSecond));
+        backend.setDefaultAnswer(HostileHttpServer::streamed("{\"success\":true,\"data\":{\"audio\":\"", 'A', size, {},
+                                                             bytesPerSecond, length));
         AppConfig::set(AppConfig::storyBackendBaseUrl, backend.url().toString());
 
         auto vm = m_world->makeModel();

@@ -1,6 +1,7 @@
 #include "ClosedPort.h"
 #include "ContentTestSupport.h"
 #include "HostileHttpServer.h"
+#include "SharedJsonClient.h"
 
 #include "MyStoriesVM.h"
 #include "Services/AppConfig.h"
@@ -335,6 +336,25 @@ private Q_SLOTS:
         QCOMPARE(ConsoleCapture::lines(), QStringList{prefix + QStringLiteral(" - Invalid Response")});
         QVERIFY(QTest::qWaitFor([&] { return endpoint.openConnections() == 0; }, 10000));
         QVERIFY(endpoint.bytesSent() > JsonClient::shared()->limits().small);
+    }
+
+    // An answer that trickles in a byte at a time ends at publishing's deadline (the silence it
+    // never reaches is far off): a time-out, the connection closed.
+    void tricklingAnswerEndsAtTheDeadline()
+    {
+        using namespace std::chrono_literals;
+        const SharedJsonClient client(JsonClient::Timeouts{60000ms, 120000ms, 300ms});
+        HostileHttpServer endpoint;
+        QVERIFY(endpoint.listen());
+        endpoint.setDefaultAnswer(HostileHttpServer::streamed("{\"success\":true,\"story_url\":\"", ' ', -1, {}, 100));
+        AppConfig::set(AppConfig::webSiteUrl, endpoint.url().toString());
+        MyStoriesVM vm;
+        const Published result = publish(vm, story(), std::nullopt);
+        QCOMPARE(result.calls, 1);
+        QVERIFY(!result.url);
+        QCOMPARE(ConsoleCapture::lines(), QStringList{prefix + QStringLiteral(" - Error: The request timed out.")});
+        QVERIFY(QTest::qWaitFor([&] { return endpoint.openConnections() == 0; }, 10000));
+        QTRY_VERIFY(!vm.isLoading());
     }
 
     void modelGoingAwayDropsTheCompletion()

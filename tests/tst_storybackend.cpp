@@ -356,6 +356,25 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return backend.openConnections() == 0; }, 10000));
     }
 
+    // A request report answered a byte at a time ends at its deadline (the silence it never
+    // reaches is far off): a time-out, and the connection is closed.
+    void reportEndsAtItsDeadline()
+    {
+        using namespace std::chrono_literals;
+        const SharedJsonClient client(JsonClient::Timeouts{60000ms, 120000ms, 300ms});
+        HostileHttpServer backend;
+        QVERIFY(backend.listen());
+        backend.setDefaultAnswer(HostileHttpServer::streamed("{\"success\":true,\"data\":{\"pad\":\"", ' ', -1, {}, 100));
+        AppConfig::set(AppConfig::storyBackendBaseUrl, backend.url().toString());
+        StoryGeneratorVM vm;
+        std::optional<cloud::Error> error;
+        QVERIFY(failureOf(vm, Script::log, error));
+        QVERIFY(error);
+        QCOMPARE(error->localizedDescription, QStringLiteral("The request timed out."));
+        QCOMPARE(m_world->console().last(), QStringLiteral("[StoryGeneratorVM] - Log Request - Error: ") + error->description());
+        QVERIFY(QTest::qWaitFor([&] { return backend.openConnections() == 0; }, 10000));
+    }
+
     // Plain http only to this machine: any other host needs https.
     void plainHttpToAnotherHostIsRefused()
     {

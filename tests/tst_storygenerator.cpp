@@ -82,7 +82,7 @@ QByteArray imageReplyOf(const QByteArray &base64)
     return StoryBackendDouble::successReply(QJsonObject{{QStringLiteral("image"), QString::fromLatin1(base64)}});
 }
 
-enum class Hostility { endless, announcedTooLarge, redirectElsewhere };
+enum class Hostility { endless, chunkedEndless, announcedTooLarge, redirectElsewhere };
 
 const cloud::Error diskFull{QStringLiteral("FIRStorageErrorDomain"), -13000, QStringLiteral("The disk is full.")};
 
@@ -637,8 +637,8 @@ private Q_SLOTS:
         QCOMPARE(m_world->myStories(), QList<Story>());
     }
 
-    // A backend that answers the story text or the cover with a body without end, one
-    // announced far above its kind's limit, or a redirect to plain http elsewhere: the step
+    // A backend that answers the story text or the cover with a body without end (chunked or
+    // not), one announced far above its kind's limit, or a redirect to plain http elsewhere: the step
     // fails with its kind's unusable-reply error (a redirect with the refused address), the
     // connection is closed, and nothing is stored or sent elsewhere.
     void hostileRepliesStoreNothing_data()
@@ -659,9 +659,11 @@ private Q_SLOTS:
             StoryBackendClient::invalidReplyError(QStringLiteral("InvalidImageResponse")).localizedDescription;
         const QString refused = QStringLiteral("The address http://0.0.0.0:");
         QTest::newRow("story without end") << storyPath << Hostility::endless << storyLog + invalidStory << storyFailed;
+        QTest::newRow("story chunked without end") << storyPath << Hostility::chunkedEndless << storyLog + invalidStory << storyFailed;
         QTest::newRow("story announced too large") << storyPath << Hostility::announcedTooLarge << storyLog + invalidStory << storyFailed;
         QTest::newRow("story redirected elsewhere") << storyPath << Hostility::redirectElsewhere << storyLog + refused << storyFailed;
         QTest::newRow("cover without end") << imagePath << Hostility::endless << imageLog + invalidImage << imageFailed;
+        QTest::newRow("cover chunked without end") << imagePath << Hostility::chunkedEndless << imageLog + invalidImage << imageFailed;
         QTest::newRow("cover announced too large") << imagePath << Hostility::announcedTooLarge << imageLog + invalidImage << imageFailed;
         QTest::newRow("cover redirected elsewhere") << imagePath << Hostility::redirectElsewhere << imageLog + refused << imageFailed;
     }
@@ -682,6 +684,10 @@ private Q_SLOTS:
         switch (hostility) {
         case Hostility::endless:
             hostile = HostileHttpServer::streamed("{\"success\":true,\"data\":{\"title\":\"T\",\"content\":\"", ' ', -1);
+            break;
+        case Hostility::chunkedEndless:
+            hostile = HostileHttpServer::streamed("{\"success\":true,\"data\":{\"title\":\"T\",\"content\":\"", ' ', -1, {}, 0,
+                                                  HostileHttpServer::Length::chunked);
             break;
         case Hostility::announcedTooLarge:
             hostile = HostileHttpServer::streamed("{\"success\":true,\"data\":{\"image\":\"", 'A', qint64(200) * 1024 * 1024,

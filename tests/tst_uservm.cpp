@@ -5,6 +5,8 @@
 #include "Auth/Validators.h"
 #include "platform/AppPaths.h"
 #include "support/AccountWorld.h"
+#include "support/HostileHttpServer.h"
+#include "support/SharedJsonClient.h"
 
 #include <QLoggingCategory>
 #include <QQmlComponent>
@@ -397,6 +399,28 @@ private Q_SLOTS:
         QVERIFY(outcome->has_value());
         QCOMPARE(w.lines.size(), 1);
         QVERIFY(w.lines.constFirst().startsWith(QStringLiteral("[UserVM] - User SignUp Log - Error: ")));
+    }
+
+    // A sign-up log answered a byte at a time ends at its deadline (the silence it never
+    // reaches is far off): a time-out, the connection closed.
+    void signUpLogEndsAtItsDeadline()
+    {
+        using namespace std::chrono_literals;
+        World w(true);
+        const testsupport::SharedJsonClient client(JsonClient::Timeouts{60000ms, 120000ms, 300ms});
+        HostileHttpServer backend;
+        QVERIFY(backend.listen());
+        backend.setDefaultAnswer(HostileHttpServer::streamed("{\"success\":true,\"data\":{\"pad\":\"", ' ', -1, {}, 100));
+        AppConfig::set(AppConfig::storyBackendBaseUrl, backend.url().toString());
+        UserVM vm;
+        std::optional<std::optional<cloud::Error>> outcome;
+        vm.sendUserSignUpLog(QStringLiteral("Ann"), std::nullopt, QStringLiteral("123"),
+                             [&](const std::optional<cloud::Error> &e) { outcome = e; });
+        QTRY_VERIFY(outcome.has_value());
+        QVERIFY(outcome->has_value());
+        QCOMPARE((*outcome)->localizedDescription, QStringLiteral("The request timed out."));
+        QCOMPARE(w.lines, QStringList{QStringLiteral("[UserVM] - User SignUp Log - Error: ") + (*outcome)->description()});
+        QVERIFY(QTest::qWaitFor([&] { return backend.openConnections() == 0; }, 10000));
     }
 
     // ------------------------------------------------------------------ nonce

@@ -61,7 +61,7 @@ public:
         , m_limit(limit)
         , m_done(std::move(done))
     {
-        reply->setReadBufferSize(std::min(limit + 1, JsonClient::networkBuffer));
+        limitNetworkBuffer();
         connect(reply, &QNetworkReply::metaDataChanged, this, &JsonExchange::checkAnnouncedLength);
         connect(reply, &QNetworkReply::redirected, this, &JsonExchange::checkRedirect);
         connect(reply, &QNetworkReply::readyRead, this, [this] {
@@ -121,6 +121,22 @@ private:
             return stop(Ending::refusedRedirect);
         }
         Q_EMIT m_reply->redirectAllowed();
+        // The redirected request is a new one in the network layer's thread.
+        limitNetworkBuffer();
+    }
+
+    // Limits how much of the body the network layer reads ahead of the exchange. Qt's HTTP
+    // thread takes the size only while it holds the request, which happens a turn or two of the
+    // event loop after post() or after a redirect is allowed: a size set before is lost, and that
+    // thread then reads on without waiting for the exchange (a fast chunked body without pause,
+    // past every limit). So the size is set again on each of the next few turns.
+    void limitNetworkBuffer(int turns = 3)
+    {
+        if (m_ending != Ending::none || !m_reply->isRunning())
+            return;
+        m_reply->setReadBufferSize(std::min(m_limit + 1, JsonClient::networkBuffer));
+        if (turns > 0)
+            QMetaObject::invokeMethod(this, [this, turns] { limitNetworkBuffer(turns - 1); }, Qt::QueuedConnection);
     }
 
     // Whether all the body received so far is within the limit; ends the exchange when not.
@@ -292,14 +308,24 @@ JsonClient::Handle JsonClient::post(const QUrl &url, const QJsonObject &body, Co
                                       });
     handle.m_exchange = exchange;
 
-    if (loader == Loader::narration) {
-        // The narration loader also limits the whole exchange, not only the silence.
-        auto *deadline = new QTimer(exchange);
-        deadline->setSingleShot(true);
-        connect(deadline, &QTimer::timeout, exchange, [exchange] { exchange->stop(Ending::timedOut); });
-        deadline->start(timeout);
+    // Some exchanges are also limited in all, not only in their silence.
+    if (const std::optional<std::chrono::milliseconds> inAll = deadline(loader, kind)) {
+        auto *timer = new QTimer(exchange);
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, exchange, [exchange] { exchange->stop(Ending::timedOut); });
+        timer->start(*inAll);
     }
     return handle;
+}
+
+std::optional<std::chrono::milliseconds> JsonClient::deadline(Loader loader, ReplyKind kind) const
+{
+    if (loader == Loader::narration)
+        return m_timeouts.narration;
+    if (kind == ReplyKind::small)
+        return m_timeouts.small;
+    // Story texts and covers: the story request's own deadline.
+    return std::nullopt;
 }
 
 void JsonClient::finish(QNetworkReply *reply, const JsonExchange &exchange, QByteArrayList slices, qint64 size,

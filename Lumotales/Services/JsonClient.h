@@ -20,7 +20,9 @@ class JsonExchange;
 // The one client of the web backends' JSON scripts: a POST of a JSON object with
 // "Content-Type" "application/json", answered by a JSON object whose Boolean "success"
 // decides, whatever the HTTP status. Two loaders: the standard one (60 s without progress)
-// and the narration one (120 s without progress and 120 s in all).
+// and the narration one (120 s without progress and 120 s in all). An exchange whose reply is
+// a few short texts also ends 60 s after it started; story texts and covers end with the story
+// request that asks for them.
 //
 // Requests go only to addresses isAllowedAddress() accepts, redirects included. Each kind of
 // reply has a size limit, checked while the body streams in: past it the exchange is ended
@@ -59,8 +61,12 @@ public:
 
     struct Timeouts
     {
+        // Without progress, on the standard loader.
         std::chrono::milliseconds standard{60000};
+        // Without progress and in all, on the narration loader.
         std::chrono::milliseconds narration{120000};
+        // In all, for a reply of the small kind: the request report, publishing, the sign-up log.
+        std::chrono::milliseconds small{60000};
     };
 
     // The most bytes a reply body of each kind may have. A story is a few thousand words; a
@@ -122,6 +128,8 @@ private:
     friend class ::JsonExchange;
 
     QNetworkAccessManager *manager(Loader loader);
+    // How long an exchange may take in all, when that is limited.
+    std::optional<std::chrono::milliseconds> deadline(Loader loader, ReplyKind kind) const;
     void finish(QNetworkReply *reply, const JsonExchange &exchange, QByteArrayList slices, qint64 size,
                 const Completion &completion);
     static cloud::Error refusedAddressError(const QUrl &url);

@@ -140,6 +140,7 @@ HostileHttpServer::Answer HostileHttpServer::streamed(const QByteArray &head, ch
     answer.body.fillCount = count;
     answer.body.tail = tail;
     answer.body.announceLength = length == Length::announced;
+    answer.body.chunked = length == Length::chunked;
     answer.body.bytesPerSecond = bytesPerSecond;
     return answer;
 }
@@ -196,7 +197,9 @@ void HostileHttpServer::startAnswer(Connection &connection, const Answer &answer
         head += "Location: " + answer.location.toEncoded() + "\r\n";
         connection.body = Body();
     }
-    if (connection.body.announceLength && connection.body.size() >= 0)
+    if (connection.body.chunked)
+        head += "Transfer-Encoding: chunked\r\n";
+    else if (connection.body.announceLength && connection.body.size() >= 0)
         head += "Content-Length: " + QByteArray::number(connection.body.size()) + "\r\n";
     head += "\r\n";
     connection.socket->write(head);
@@ -215,11 +218,16 @@ void HostileHttpServer::pump(QTcpSocket *socket)
             return;
         const QByteArray piece = connection->next(allowance);
         if (piece.isEmpty()) {
+            if (connection->body.chunked)
+                socket->write("0\r\n\r\n");
             connection->done = true;
             socket->disconnectFromHost();
             return;
         }
-        socket->write(piece);
+        if (connection->body.chunked)
+            socket->write(QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n");
+        else
+            socket->write(piece);
         m_bytesSent += piece.size();
         if (paced)
             connection->budget -= piece.size();

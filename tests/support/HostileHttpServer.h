@@ -1,8 +1,8 @@
 #pragma once
 
 // A loopback HTTP server that answers the way a hostile or broken backend could: a body of
-// any size streamed at a chosen pace or without end, a length announced up front, or a
-// redirect. Bodies are made as they are sent, so even an endless one takes no memory here.
+// any size streamed at a chosen pace or without end, a length announced up front, chunked
+// transfer encoding, or a redirect. Bodies are made as they are sent, so even an endless one takes no memory here.
 // It records each request and whether its connection is still open. Tests use it in their
 // own thread; a benchmark can run it on a thread of its own (one server per thread).
 
@@ -28,8 +28,11 @@ public:
         char fill = ' ';
         qint64 fillCount = 0;
         QByteArray tail;
-        // Whether a Content-Length header announces the size (never for an endless body).
+        // Whether a Content-Length header announces the size (never for an endless or a
+        // chunked body).
         bool announceLength = true;
+        // Whether the body is sent with Transfer-Encoding chunked, each piece a chunk of its own.
+        bool chunked = false;
         // The pace, 0 for as fast as the client takes it.
         qint64 bytesPerSecond = 0;
 
@@ -66,15 +69,15 @@ public:
     static Answer redirect(const QUrl &location, int status = 307);
     // `head`, `fill` `count` times (without end when negative) and `tail`, at `bytesPerSecond`
     // (0 for as fast as the client takes it); a finite body's length is announced unless
-    // `length` says otherwise.
-    enum class Length { announced, unannounced };
+    // `length` says otherwise; a chunked body comes in chunks of 64 KiB at most.
+    enum class Length { announced, unannounced, chunked };
     static Answer streamed(const QByteArray &head, char fill, qint64 count, const QByteArray &tail = {},
                            qint64 bytesPerSecond = 0, Length length = Length::announced);
 
     QList<Request> requests() const { return m_requests; }
     // Connections whose peer has not closed them (nor this server, after a complete answer).
     int openConnections() const;
-    // Body bytes handed to the network so far.
+    // Body bytes handed to the network so far (without the chunks' framing).
     qint64 bytesSent() const { return m_bytesSent; }
 
 Q_SIGNALS:
