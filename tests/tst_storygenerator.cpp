@@ -638,9 +638,9 @@ private Q_SLOTS:
     }
 
     // A backend that answers the story text or the cover with a body without end (chunked or
-    // not), one announced far above its kind's limit, or a redirect to plain http elsewhere: the step
-    // fails with its kind's unusable-reply error (a redirect with the refused address), the
-    // connection is closed, and nothing is stored or sent elsewhere.
+    // not), one announced far above its kind's limit, or a redirect to plain http elsewhere:
+    // the step fails with its kind's unusable-reply error (a redirect with the refused
+    // address), the connection is closed, and nothing is stored or sent elsewhere.
     void hostileRepliesStoreNothing_data()
     {
         QTest::addColumn<QByteArray>("path");
