@@ -10,6 +10,7 @@
 #include "Services/FirebaseManager.h"
 #include "Services/JsonClient.h"
 #include "Services/Logging.h"
+#include "Shell/PendingWork.h"
 #include "platform/UserDefaults.h"
 
 #include <QCryptographicHash>
@@ -17,7 +18,6 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QRandomGenerator>
-#include <QTimer>
 #include <QDateTime>
 
 #include <array>
@@ -27,6 +27,8 @@ namespace {
 
 UserVM *s_shared = nullptr;
 
+// The sign-out and the e-mail sync wait this long; a step that waits still runs when the
+// app ends first (PendingWork::later).
 constexpr int delayMs = 1000;
 
 const QString nonceAlphabet = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVXYZabcdefghijklmnopqrstuvwxyz-._");
@@ -722,7 +724,7 @@ void UserVM::checkAndUpdateUserInfoEmailAddress()
                       QStringLiteral("checkAndUpdateUserInfoEmailAddress - email address is different - New Email: ") + address,
                       QStringLiteral("checkAndUpdateUserInfoEmailAddress - email address is different"));
     const QString uid = account->uid;
-    QTimer::singleShot(delayMs, this, [this, uid, address] {
+    PendingWork::later(delayMs, this, [this, uid, address] {
         // Only into the document of the account that was checked.
         if (isSignedInAs(uid))
             saveUserProfileEmail(address);
@@ -783,7 +785,7 @@ void UserVM::signOut()
     setLoading(true);
     const std::optional<cloud::User> account = auth()->currentUser();
     const std::optional<QString> uid = account ? std::optional<QString>(account->uid) : std::nullopt;
-    QTimer::singleShot(delayMs, this, [this, uid] {
+    PendingWork::later(delayMs, this, [this, uid] {
         // A sign-out asked for one account never ends another one's session.
         const std::optional<cloud::User> now = auth()->currentUser();
         if (uid && now && now->uid != *uid) {

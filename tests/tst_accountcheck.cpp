@@ -2,11 +2,15 @@
 
 #include "Auth/SignInForms.h"
 
+#include "Shell/PendingWork.h"
 #include "platform/AppPaths.h"
+#include "platform/cloud/embedded/EmbeddedAuth.h"
 #include "support/AccountWorld.h"
+#include "support/StoreHelpers.h"
 
 #include <QElapsedTimer>
 #include <QScopeGuard>
+#include <QSettings>
 
 #include "Services/Logging.h"
 
@@ -263,6 +267,67 @@ private Q_SLOTS:
         QVERIFY(vm.userAccountListener());
     }
 
+    // ------------------------------------------------------------------ at the exit
+
+    // A step that waits its second still happens when the app ends first: the exit finishes
+    // the pending work (as LumotalesApp::finish does) and the process is gone, and what it
+    // left in the data folder shows whether the step ran.
+    void waitingStepsHappenBeforeTheExit_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("signedOut");
+        QTest::addColumn<QString>("storedEmail");
+        QTest::newRow("log out") << "logOut" << true << "old@example.com";
+        QTest::newRow("session ended elsewhere, found at a check") << "sessionEnded" << true << "old@example.com";
+        QTest::newRow("address sync") << "emailSync" << false << "ann@example.com";
+    }
+    void waitingStepsHappenBeforeTheExit()
+    {
+        QFETCH(QString, step);
+        QFETCH(bool, signedOut);
+        QFETCH(QString, storedEmail);
+        World w(false);
+        std::optional<bool> created;
+        w.auth->createUser(QStringLiteral("ann@example.com"), QStringLiteral("secret1"),
+                           [&](const auto &, const auto &error) { created = !error; });
+        QTRY_VERIFY(created.has_value());
+        QVERIFY(*created);
+        const QString uid = w.auth->currentUser()->uid;
+        QVERIFY(w.write(QStringLiteral("users/") + uid, accountDocument(uid, QStringLiteral("old@example.com"), 1)));
+        {
+            UserVM vm;
+            QTRY_VERIFY(vm.currentUser());
+            vm.setSelectedChildAccountId(QStringLiteral("C-1"));
+            if (step == u"logOut") {
+                vm.signOut();
+            } else if (step == u"sessionEnded") {
+                // Another instance on the same data folder signs out; this one's next check
+                // finds the session gone and signs out too.
+                cloud::embedded::EmbeddedAuth elsewhere(cloud::embedded::accountsFile(w.dir.path()),
+                                                        cloud::embedded::outboxFolder(w.dir.path()));
+                QVERIFY(elsewhere.currentUser());
+                QVERIFY(!elsewhere.signOut());
+                vm.checkAccountVerificationAndEmailChanges();
+                QTRY_VERIFY(w.hasLine(QStringLiteral("Reload User - Failed - Auth Error - automatically signing out the user")));
+            } else {
+                vm.setIsAccountVerified(true);
+                vm.checkAccountVerificationAndEmailChanges();
+                QTRY_VERIFY(w.hasLineStartingWith(QStringLiteral("checkAndUpdateUserInfoEmailAddress - email address is different")));
+            }
+            PendingWork::finish();
+        }
+        // The model is gone with whatever still waited for it, as the process would be.
+        const CloudClients next = makeEmbeddedClients(w.dir.path());
+        QCOMPARE(next.auth->currentUser().has_value(), !signedOut);
+        QCOMPARE(QSettings(w.dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat)
+                     .value(QStringLiteral("selectedChildAccountId"))
+                     .toString(),
+                 signedOut ? QString() : QStringLiteral("C-1"));
+        const std::optional<cloud::DocumentSnapshot> document =
+            testsupport::readDocument(next.firestore.get(), QStringLiteral("users/") + uid);
+        QVERIFY(document);
+        QCOMPARE(document->data.value(QStringLiteral("email")), cloud::Value(storedEmail));
+    }
 };
 
 QTEST_MAIN(TestAccountCheck)

@@ -939,6 +939,34 @@ private Q_SLOTS:
         QCOMPARE(getAndWait(reopened, "pending/b")->data.value("n"), Value(1));
     }
 
+    // Steps that wait on a timer run at the exit, the earliest first and each once, with
+    // what they start; a step whose context is gone does not run.
+    void pendingWorkRunsTheStepsThatWait()
+    {
+        QTemporaryDir dir;
+        FirebaseManager::resetShared(makeEmbeddedClients(dir.path()));
+        Firestore *db = FirebaseManager::shared()->firestore();
+        QStringList log;
+        QObject context;
+        auto gone = std::make_unique<QObject>();
+        PendingWork::later(100, &context, [&] {
+            log.append("later");
+            db->document("pending/step").setData({{"n", 1}}, [&](const auto &) { log.append("written"); });
+        });
+        PendingWork::later(50, &context, [&] { log.append("sooner"); });
+        PendingWork::later(10, gone.get(), [&] { log.append("gone"); });
+        gone.reset();
+        PendingWork::finish();
+        QCOMPARE(log, (QStringList{"sooner", "later", "written"}));
+        // Their timers are over too.
+        QTest::qWait(200);
+        PendingWork::finish();
+        QCOMPARE(log.size(), 3);
+        FirebaseManager::resetShared({});
+        EmbeddedFirestore reopened(embedded::documentsFile(dir.path()));
+        QCOMPARE(getAndWait(reopened, "pending/step")->data.value("n"), Value(1));
+    }
+
     void callbacksOfADestroyedClientNeverRun()
     {
         bool called = false;

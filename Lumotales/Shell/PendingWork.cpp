@@ -5,9 +5,69 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QList>
+#include <QPointer>
 #include <QThreadPool>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
+
+// A step waiting on its timer; it belongs to its context, and goes with it.
+class LaterStep : public QObject
+{
+public:
+    LaterStep(int delayMs, QObject *context, std::function<void()> step)
+        : QObject(context)
+        , m_step(std::move(step))
+    {
+        m_timer.setSingleShot(true);
+        connect(&m_timer, &QTimer::timeout, this, &LaterStep::run);
+        m_timer.start(delayMs);
+    }
+
+    int remainingMs() const { return m_timer.remainingTime(); }
+
+    // Runs the step once, whether its time has come or the app ends first.
+    void run();
+
+private:
+    QTimer m_timer;
+    std::function<void()> m_step;
+};
+
+// The steps not yet run, in the order they were asked for.
+QList<QPointer<LaterStep>> &waitingSteps()
+{
+    static QList<QPointer<LaterStep>> steps;
+    return steps;
+}
+
+void LaterStep::run()
+{
+    m_timer.stop();
+    waitingSteps().removeAll(this);
+    const std::function<void()> step = std::move(m_step);
+    deleteLater();
+    if (step)
+        step();
+}
+
+// Runs the steps that wait, the earliest first; whether there were any.
+bool runWaitingSteps()
+{
+    QList<QPointer<LaterStep>> steps = waitingSteps();
+    steps.removeAll(nullptr);
+    std::stable_sort(steps.begin(), steps.end(), [](const auto &a, const auto &b) { return a->remainingMs() < b->remainingMs(); });
+    for (const QPointer<LaterStep> &step : std::as_const(steps)) {
+        // A step run before may have ended another one's context.
+        if (step)
+            step->run();
+    }
+    waitingSteps().removeAll(nullptr);
+    return !steps.isEmpty();
+}
 
 // Counts the events delivered while it is installed on the application.
 class DeliveryCounter : public QObject
@@ -27,6 +87,12 @@ protected:
 
 namespace PendingWork {
 
+void later(int delayMs, QObject *context, std::function<void()> step)
+{
+    Q_ASSERT(context);
+    waitingSteps().append(new LaterStep(delayMs, context, std::move(step)));
+}
+
 void finish()
 {
     constexpr int limitMs = 10000;
@@ -44,6 +110,10 @@ void finish()
             pool->waitForDone();
             busy = true;
         }
+        // The steps waiting for their time run once everything before them is done, as
+        // their timers would have.
+        if (!busy)
+            busy = runWaitingSteps();
         if (!busy)
             break;
         if (elapsed.elapsed() > limitMs) {
