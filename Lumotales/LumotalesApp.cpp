@@ -136,6 +136,9 @@ std::optional<QString> LumotalesApp::commandLineError(const QStringList &argumen
     addOptions(parser);
     if (!parser.parse(withoutWindowSystemOptions(arguments)))
         return parser.errorText();
+    // The app takes no words of its own.
+    if (const QStringList words = parser.positionalArguments(); !words.isEmpty())
+        return QStringLiteral("Unexpected argument '%1'.").arg(words.constFirst());
     return std::nullopt;
 }
 

@@ -40,8 +40,8 @@ public:
     // the terminal before anything needs a display, with usageErrorExitCode.
     static std::optional<int> runCommandLineAction(int &argc, char **argv);
     static constexpr int usageErrorExitCode = 2;
-    // What is wrong with the arguments (argument 0 is the program), in the parser's words;
-    // none when the app can use them. The window system's own options (-platform NAME,
+    // What is wrong with the arguments (argument 0 is the program), in the parser's words, or
+    // the first word that is no option (the app takes none); none when the app can use them. The window system's own options (-platform NAME,
     // -reverse, ...) are left to it.
     static std::optional<QString> commandLineError(const QStringList &arguments);
 

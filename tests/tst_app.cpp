@@ -86,6 +86,9 @@ private Q_SLOTS:
                                         << "lumotales: Unknown option 'frob'.\nRun 'lumotales --help' to see the options.";
         QTest::newRow("unknown option after a mode") << QStringList{"--version", "--frob"} << usage << "Unknown option 'frob'.";
         QTest::newRow("missing value") << QStringList{"--data-dir"} << usage << "Missing value after '--data-dir'.";
+        QTest::newRow("stray word") << QStringList{"frob"} << usage
+                                    << "lumotales: Unexpected argument 'frob'.\nRun 'lumotales --help' to see the options.";
+        QTest::newRow("stray word after a mode") << QStringList{"--version", "frob"} << usage << "Unexpected argument 'frob'.";
     }
 
     void commandLineModesNeedNoDisplay()
@@ -163,7 +166,10 @@ private Q_SLOTS:
         QTest::newRow("unknown short") << QStringList{"-x"} << "Unknown option 'x'.";
         QTest::newRow("unknown after platform") << QStringList{"-platform", "offscreen", "--frob"} << "Unknown option 'frob'.";
         QTest::newRow("missing value") << QStringList{"--data-dir"} << "Missing value after '--data-dir'.";
-        QTest::newRow("after --") << QStringList{"--", "--frob"} << "";
+        QTest::newRow("word") << QStringList{"frob"} << "Unexpected argument 'frob'.";
+        QTest::newRow("word after options") << QStringList{"-platform", "offscreen", "--data-dir", "/tmp/x", "frob"}
+                                            << "Unexpected argument 'frob'.";
+        QTest::newRow("after --") << QStringList{"--", "--frob"} << "Unexpected argument '--frob'.";
     }
 
     void commandLineErrors()
