@@ -9,6 +9,7 @@
 #include "Services/Logging.h"
 #include "Shell/PendingWork.h"
 #include "Shell/StartupCheck.h"
+#include "Shell/WindowGoneWatch.h"
 #include "StoryGeneratorVM.h"
 #include "UserVM.h"
 #include "platform/AppPaths.h"
@@ -47,6 +48,8 @@ LumotalesApp::LumotalesApp(QObject *parent)
 
 LumotalesApp::~LumotalesApp()
 {
+    if (m_windowGoneWatch && QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(m_windowGoneWatch.get());
     // The models go in the reverse order of their creation.
     BackgroundMusicPlayerVM::setShared(nullptr);
     m_backgroundMusicPlayer.reset();
@@ -351,9 +354,12 @@ bool LumotalesApp::start(QQmlApplicationEngine &engine)
     engine.load(QUrl(QStringLiteral("qrc:/Lumotales/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return false;
-    if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst()))
+    if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst())) {
         connect(window, &QQuickWindow::frameSwapped, this, &LumotalesApp::afterFirstFrame,
                 Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+        m_windowGoneWatch = std::make_unique<WindowGoneWatch>(window);
+        QCoreApplication::instance()->installNativeEventFilter(m_windowGoneWatch.get());
+    }
     return true;
 }
 

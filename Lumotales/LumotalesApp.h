@@ -15,6 +15,7 @@ class QTextStream;
 class StartupCheck;
 class StoryGeneratorVM;
 class UserVM;
+class WindowGoneWatch;
 
 // The app type: owns the process-wide models and starts the window.
 class LumotalesApp : public QObject
@@ -72,8 +73,9 @@ public:
     BackgroundMusicPlayerVM *backgroundMusicPlayer();
 
     // Checks the data folder and, when it is fine, creates the shared models; then the
-    // window from the root QML. Players are set up after the window's first frame. False
-    // when the window fails to load.
+    // window from the root QML. Players are set up after the window's first frame. The event
+    // loop ends when the window closes, or when another program destroys it. False when
+    // the window fails to load.
     bool start(QQmlApplicationEngine &engine);
 
     // Ends the app once its event loop has returned: the writes already handed to the local
@@ -90,6 +92,7 @@ private:
     static LumotalesApp *s_instance;
 
     std::unique_ptr<StartupCheck> m_startupCheck;
+    std::unique_ptr<WindowGoneWatch> m_windowGoneWatch;
 
     std::unique_ptr<UserVM> m_userVM;
     std::unique_ptr<ContentVM> m_contentVM;

@@ -2,6 +2,7 @@
 #include "LumotalesApp.h"
 #include "Shell/PendingWork.h"
 #include "StoreHelpers.h"
+#include "X11Windows.h"
 #include "platform/cloud/embedded/EmbeddedBackend.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(LumotalesPlugin)
@@ -24,6 +26,44 @@ QString loadedLibraries()
     QFile maps(QStringLiteral("/proc/self/maps"));
     return maps.open(QIODevice::ReadOnly) ? QString::fromUtf8(maps.readAll()) : QString();
 }
+
+// An X server of the test's own (Xvfb on a free display), with one connection to it.
+class VirtualDisplay
+{
+public:
+    VirtualDisplay()
+    {
+        // Xvfb writes the display number it took to standard output.
+        m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                                 QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                                                 QStringLiteral("tcp")});
+        QByteArray out;
+        while (!out.contains('\n') && m_server.waitForReadyRead(30000))
+            out += m_server.readAllStandardOutput();
+        if (!out.contains('\n'))
+            return;
+        m_name = u':' + QString::fromLatin1(out.trimmed());
+        m_connection = xcb_connect(qPrintable(m_name), nullptr);
+    }
+    ~VirtualDisplay()
+    {
+        if (m_connection)
+            xcb_disconnect(m_connection);
+        m_server.terminate();
+        m_server.waitForFinished();
+    }
+    VirtualDisplay(const VirtualDisplay &) = delete;
+    VirtualDisplay &operator=(const VirtualDisplay &) = delete;
+
+    bool isUp() const { return m_connection && !xcb_connection_has_error(m_connection); }
+    QString name() const { return m_name; }
+    xcb_connection_t *connection() const { return m_connection; }
+
+private:
+    QProcess m_server;
+    QString m_name;
+    xcb_connection_t *m_connection = nullptr;
+};
 
 } // namespace
 
@@ -147,6 +187,50 @@ private Q_SLOTS:
                              [&](const auto &result, const auto &) { signedIn = result.has_value(); });
         QVERIFY(QTest::qWaitFor([&] { return signedIn.has_value(); }, 30000));
         QVERIFY(*signedIn);
+    }
+
+    // The process ends with its window, however the window went: closed as a window manager
+    // closes it, or destroyed by another program without asking (Qt sees no close then).
+    void processEndsWithItsWindow_data()
+    {
+        QTest::addColumn<bool>("destroyed");
+        QTest::newRow("closed by the window manager") << false;
+        QTest::newRow("destroyed by another program") << true;
+    }
+
+    void processEndsWithItsWindow()
+    {
+        QFETCH(bool, destroyed);
+        VirtualDisplay display;
+        QVERIFY2(display.isUp(), "Xvfb (installed by scripts/setup) did not start");
+        QTemporaryDir dir;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display.name());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        QProcess app;
+        app.setProcessEnvironment(env);
+        app.start(QStringLiteral(LUMOTALES_BINARY), {QStringLiteral("--data-dir"), dir.path()});
+        QVERIFY(app.waitForStarted());
+        std::optional<xcb_window_t> window;
+        QVERIFY(QTest::qWaitFor(
+            [&] { return app.state() == QProcess::NotRunning || (window = x11windows::windowOf(display.connection(), app.processId())); },
+            60000));
+        QVERIFY2(window, qPrintable(QString::fromLocal8Bit(app.readAllStandardError())));
+        if (destroyed)
+            x11windows::destroyWindow(display.connection(), *window);
+        else
+            x11windows::requestClose(display.connection(), *window);
+        const bool ended = app.waitForFinished(60000);
+        const QString err = QString::fromLocal8Bit(app.readAllStandardError());
+        if (!ended) {
+            app.kill();
+            app.waitForFinished();
+        }
+        QVERIFY2(ended, "the app still runs a minute after its window went");
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 0);
+        QCOMPARE(err.contains(QStringLiteral("Quit - the window was destroyed by another program")), destroyed);
     }
 
     // The window system's own options are left to it; anything else unknown is a mistake.

@@ -13,6 +13,7 @@ target_sources(lumotales_core PRIVATE
     Shell/RootRoute.h Shell/RootRoute.cpp
     Shell/ScreenFiles.h Shell/ScreenFiles.cpp
     Shell/StartupCheck.h Shell/StartupCheck.cpp
+    Shell/WindowGoneWatch.h Shell/WindowGoneWatch.cpp
 )
 
 set(_shell_internal_qml
