@@ -1,29 +1,32 @@
 // Shutting down: the time from closing the app's window (as a window manager does, with
 // WM_DELETE_WINDOW) to the end of its process, on a fresh data folder (the onboarding with
-// its intro tune) and on a signed-in home screen, each closed a while after its first frame
-// so that what loads after it (the media back end, the network check) is up.
+// its intro tune), on a signed-in home screen, after a long session (three stories made
+// against the story backend double, a narration made and played) and after a web page was
+// opened and closed; each closed a while after its first frame (or its session) so that what
+// loads after it (the media back end, the network check) is up. The sessions are played by
+// bench_session_app, the app with a script of its own.
 //
 //   xvfb-run -a build/bench/bench_exit [--baseline=PATH] [--settle-ms=N] [Google Benchmark options]
 //
 // It needs an X server (DISPLAY). --baseline measures another build of the app the same way.
 
 #include "AppProcess.h"
+#include "X11Windows.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
 
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <cstring>
+#include <cstdio>
 #include <optional>
 
 namespace {
@@ -31,60 +34,27 @@ namespace {
 QString appPath;
 QString baselinePath;
 QString seedHomePath;
+QString sessionAppPath;
+QString storyBackendPath;
 int settleMs = 2000;
 // One connection for the whole run: the X server resets when its last client leaves.
 xcb_connection_t *connection = nullptr;
 
-enum class Start { freshApp, signedInHome };
+enum class Start { freshApp, signedInHome, longSession, afterWebPage };
 
-xcb_atom_t atom(const char *name)
+// The story backend double, listening on a free port; its address, or empty.
+QString startStoryBackend(QProcess &backend)
 {
-    xcb_intern_atom_reply_t *reply =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return result;
-}
-
-// The mapped top-level window of process `pid` (_NET_WM_PID), if it has one yet.
-std::optional<xcb_window_t> windowOf(xcb_window_t root, qint64 pid)
-{
-    const xcb_atom_t pidAtom = atom("_NET_WM_PID");
-    xcb_query_tree_reply_t *tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
-    if (!tree)
-        return std::nullopt;
-    std::optional<xcb_window_t> found;
-    const xcb_window_t *children = xcb_query_tree_children(tree);
-    for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i) {
-        xcb_get_window_attributes_reply_t *attributes =
-            xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, children[i]), nullptr);
-        const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-        std::free(attributes);
-        if (!viewable)
-            continue;
-        xcb_get_property_reply_t *property = xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, children[i], pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
-        if (property && xcb_get_property_value_length(property) == 4
-            && *static_cast<const uint32_t *>(xcb_get_property_value(property)) == uint32_t(pid))
-            found = children[i];
-        std::free(property);
+    backend.start(storyBackendPath, {QStringLiteral("--port"), QStringLiteral("0")});
+    QByteArray out;
+    QElapsedTimer waiting;
+    waiting.start();
+    while (!out.contains('\n') && backend.state() != QProcess::NotRunning && waiting.elapsed() < 30000) {
+        backend.waitForReadyRead(20);
+        out += backend.readAllStandardOutput();
     }
-    std::free(tree);
-    return found;
-}
-
-// What a window manager sends when the user closes a window.
-void requestClose(xcb_window_t window)
-{
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = window;
-    event.type = atom("WM_PROTOCOLS");
-    event.data.data32[0] = atom("WM_DELETE_WINDOW");
-    event.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
-    xcb_flush(connection);
+    const qsizetype at = out.indexOf("http://");
+    return at < 0 ? QString() : QString::fromUtf8(out.mid(at, out.indexOf('\n', at) - at)).trimmed();
 }
 
 void exitAfterClose(benchmark::State &state, const QString &program, Start start)
@@ -97,30 +67,60 @@ void exitAfterClose(benchmark::State &state, const QString &program, Start start
         state.SkipWithError("no X server: run under xvfb-run");
         return;
     }
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     double worst = 0;
     for (auto _ : state) {
         QTemporaryDir data;
         QProcessEnvironment env = appEnvironment(data, QStringLiteral("lumotales.shell.debug=true"));
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        if (start == Start::signedInHome && !seedSignedInHome(seedHomePath, env, data.filePath(QStringLiteral("lumo")))) {
+        const QString dataDir = data.filePath(QStringLiteral("lumo"));
+        if (start != Start::freshApp && !seedSignedInHome(seedHomePath, env, dataDir)) {
             state.SkipWithError("the data folder could not be prepared");
             break;
+        }
+        QProcess backend;
+        const auto stopBackend = qScopeGuard([&backend] {
+            backend.kill();
+            backend.waitForFinished();
+        });
+        QStringList arguments{QStringLiteral("--data-dir"), dataDir};
+        QByteArray ready = "First frame";
+        if (start == Start::longSession || start == Start::afterWebPage) {
+            const bool stories = start == Start::longSession;
+            if (stories) {
+                const QString address = startStoryBackend(backend);
+                QFile config(QDir(dataDir).filePath(QStringLiteral("config.ini")));
+                if (address.isEmpty() || !config.open(QIODevice::WriteOnly)
+                    || config.write("storyBackendBaseUrl=" + address.toUtf8() + '\n') < 0) {
+                    state.SkipWithError("the story backend double did not start");
+                    break;
+                }
+            }
+            arguments.prepend(stories ? QStringLiteral("--session=stories") : QStringLiteral("--session=webpage"));
+            ready = "Session - Done";
         }
         QProcess process;
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-        process.start(program, {QStringLiteral("--data-dir"), data.filePath(QStringLiteral("lumo"))});
+        process.start(program, arguments);
         QElapsedTimer waiting;
         waiting.start();
         QByteArray err;
-        while (!err.contains("First frame") && process.state() != QProcess::NotRunning && waiting.elapsed() < 30000) {
+        while (!err.contains(ready) && !err.contains("Session - Failed") && process.state() != QProcess::NotRunning
+               && waiting.elapsed() < 300000) {
             process.waitForReadyRead(5);
             err += process.readAllStandardError();
         }
+        if (!err.contains(ready)) {
+            std::fputs(err.right(3000).constData(), stderr);
+            process.kill();
+            process.waitForFinished();
+            state.SkipWithError("the app did not get ready");
+            break;
+        }
         std::optional<xcb_window_t> window;
+        waiting.restart();
         while (!window && process.state() != QProcess::NotRunning && waiting.elapsed() < 30000) {
-            window = windowOf(root, process.processId());
+            window = x11windows::windowOf(connection, process.processId());
             if (!window)
                 QThread::msleep(5);
         }
@@ -140,7 +140,7 @@ void exitAfterClose(benchmark::State &state, const QString &program, Start start
 
         QElapsedTimer closing;
         closing.start();
-        requestClose(*window);
+        x11windows::requestClose(connection, *window);
         while (process.state() != QProcess::NotRunning && closing.elapsed() < 20000) {
             process.waitForFinished(1);
             process.readAllStandardError();
@@ -169,6 +169,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     appPath = builtProgram(QStringLiteral("../Lumotales/lumotales"));
     seedHomePath = builtProgram(QStringLiteral("bench_seed_home"));
+    sessionAppPath = builtProgram(QStringLiteral("bench_session_app"));
+    storyBackendPath = builtProgram(QStringLiteral("../tests/support/story-backend-double"));
     std::vector<char *> rest;
     const QHash<QByteArray, QByteArray> options = takeOptions(argc, argv, {"baseline", "settle-ms"}, rest);
     baselinePath = QString::fromLocal8Bit(options.value("baseline"));
@@ -185,6 +187,8 @@ int main(int argc, char **argv)
     };
     add("ExitAfterClose/Onboarding", appPath, Start::freshApp);
     add("ExitAfterClose/SignedInHome", appPath, Start::signedInHome);
+    add("ExitAfterClose/LongSession", sessionAppPath, Start::longSession);
+    add("ExitAfterClose/AfterWebPage", sessionAppPath, Start::afterWebPage);
     if (!baselinePath.isEmpty()) {
         add("ExitAfterClose/Baseline/Onboarding", baselinePath, Start::freshApp);
         add("ExitAfterClose/Baseline/SignedInHome", baselinePath, Start::signedInHome);
