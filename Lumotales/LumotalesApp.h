@@ -42,8 +42,8 @@ public:
     static std::optional<int> runCommandLineAction(int &argc, char **argv);
     static constexpr int usageErrorExitCode = 2;
     // What is wrong with the arguments (argument 0 is the program), in the parser's words, or
-    // the first word that is no option (the app takes none); none when the app can use them. The window system's own options (-platform NAME,
-    // -reverse, ...) are left to it.
+    // the first word that is no option (the app takes none); none when the app can use them.
+    // The window system's own options (-platform NAME, -reverse, ...) are left to it.
     static std::optional<QString> commandLineError(const QStringList &arguments);
 
     // Applies an action code from a mail of the embedded backend in the data folder:

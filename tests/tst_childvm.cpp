@@ -8,7 +8,6 @@
 
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace childtest;
@@ -546,10 +545,8 @@ private Q_SLOTS:
         const QString root = storage->rootFolder();
         const QString image = storeFile(storage, QStringLiteral("customGeneratedStories/images/U1/C1/S1.jpeg"));
         const QString otherImage = storeFile(storage, QStringLiteral("customGeneratedStories/images/U1/C2/S2.jpeg"));
-        QTemporaryDir outside;
-        QFile secret(outside.filePath(QStringLiteral("secret.txt")));
-        QVERIFY(secret.open(QIODevice::WriteOnly) && secret.write("keep") == 4);
-        secret.close();
+        const testsupport::OutsideFolder outside;
+        QVERIFY(outside.isValid());
         const QString strayFolder = QStringLiteral("customGeneratedStories/audio/U1/C1/old");
         QVERIFY(testsupport::plantStrayEntry(kind, root + u'/' + strayFolder, outside.path(), root));
         // The store refuses the entry as it refuses one in a folder its user may not write.
@@ -575,10 +572,8 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(root + u'/' + strayFolder).isDir(), !removable);
         QCOMPARE(QFileInfo::exists(root + QStringLiteral("/customGeneratedStories/audio/U1")), !removable);
         QVERIFY(fileExists(otherImage));
-        QCOMPARE(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
-                 QStringList{QStringLiteral("secret.txt")});
-        QVERIFY(secret.open(QIODevice::ReadOnly));
-        QCOMPARE(secret.readAll(), QByteArray("keep"));
+        QCOMPARE(outside.entries(), QStringList{QStringLiteral("secret.txt")});
+        QCOMPARE(outside.secret(), QByteArray("keep"));
         if (removable) {
             QVERIFY(!vm->alert()->isShown());
             QVERIFY(!fileExists(image));

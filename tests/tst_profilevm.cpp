@@ -761,7 +761,7 @@ private Q_SLOTS:
     void aDeletionCutShortIsFinishedByARetry_data()
     {
         QTest::addColumn<QString>("failingStep");
-        QTest::newRow("listing the files") << "list";
+        QTest::newRow("the first folder") << "list";
         QTest::newRow("the second file") << "file";
         QTest::newRow("myStories document") << "myStories";
         QTest::newRow("users document") << "users";
@@ -781,7 +781,7 @@ private Q_SLOTS:
         if (failingStep == u"file") {
             auto deletions = std::make_shared<int>(0);
             storage()->setFaultInjector([fault, deletions](const QString &path) -> std::optional<cloud::Error> {
-                // Listings name folders; deletions name files.
+                // Folders pass; the second file inside them fails.
                 if (QFileInfo(path).suffix().isEmpty() || ++*deletions < 2)
                     return std::nullopt;
                 return fault;
@@ -901,10 +901,8 @@ private Q_SLOTS:
         const QString uid = QStringLiteral("u1");
         w.signIn(emailUser(uid, QStringLiteral("ann@example.com"), true));
         const Seeded seeded = seedAccount(w, uid, 1);
-        QTemporaryDir outside;
-        QFile secret(outside.filePath(QStringLiteral("secret.txt")));
-        QVERIFY(secret.open(QIODevice::WriteOnly) && secret.write("keep") == 4);
-        secret.close();
+        const testsupport::OutsideFolder outside;
+        QVERIFY(outside.isValid());
         const QString root = storage()->rootFolder();
         const QString strayFolder = QStringLiteral("customGeneratedStories/audio/%1/c5").arg(uid);
         QVERIFY(testsupport::plantStrayEntry(kind, root + u'/' + strayFolder, outside.path(), root));
@@ -947,10 +945,8 @@ private Q_SLOTS:
         }
         for (const QString &file : seeded.foreignFiles)
             QVERIFY2(fileExists(file), qPrintable(file));
-        QCOMPARE(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
-                 QStringList{QStringLiteral("secret.txt")});
-        QVERIFY(secret.open(QIODevice::ReadOnly));
-        QCOMPARE(secret.readAll(), QByteArray("keep"));
+        QCOMPARE(outside.entries(), QStringList{QStringLiteral("secret.txt")});
+        QCOMPARE(outside.secret(), QByteArray("keep"));
     }
 
     // A deletion that can't mark the account as being deleted deletes nothing.

@@ -12,7 +12,6 @@
 #include "UserVM.h"
 #include "platform/UserDefaults.h"
 
-#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QMetaEnum>
 #include <QProcess>

@@ -27,6 +27,23 @@ bool link(const QString &target, const QByteArray &at)
 
 } // namespace
 
+OutsideFolder::OutsideFolder()
+{
+    QFile secret(m_dir.filePath(QStringLiteral("secret.txt")));
+    m_valid = m_dir.isValid() && secret.open(QIODevice::WriteOnly) && secret.write("keep") == 4;
+}
+
+QStringList OutsideFolder::entries() const
+{
+    return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+QByteArray OutsideFolder::secret() const
+{
+    QFile file(m_dir.filePath(QStringLiteral("secret.txt")));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QStringList strayEntryKinds()
 {
     return {QStringLiteral("a file"),
