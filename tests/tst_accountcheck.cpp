@@ -314,7 +314,10 @@ private Q_SLOTS:
                 vm.checkAccountVerificationAndEmailChanges();
                 QTRY_VERIFY(w.hasLineStartingWith(QStringLiteral("checkAndUpdateUserInfoEmailAddress - email address is different")));
             }
+            // The step still waits for its second, so the exit is what runs it.
+            QCOMPARE(PendingWork::waitingCount(), 1);
             PendingWork::finish();
+            QCOMPARE(PendingWork::waitingCount(), 0);
         }
         // The model is gone with whatever still waited for it, as the process would be.
         const CloudClients next = makeEmbeddedClients(w.dir.path());

@@ -6,7 +6,9 @@
 #include "platform/cloud/embedded/EmbeddedFirestore.h"
 #include "platform/cloud/embedded/SqliteDb.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -965,6 +967,19 @@ private Q_SLOTS:
         FirebaseManager::resetShared({});
         EmbeddedFirestore reopened(embedded::documentsFile(dir.path()));
         QCOMPARE(getAndWait(reopened, "pending/step")->data.value("n"), Value(1));
+    }
+
+    void aStepWaitsItsWholeDelay()
+    {
+        QObject context;
+        QElapsedTimer clock;
+        clock.start();
+        QMap<int, qint64> ranAfter;
+        for (const int delayMs : {300, 1000, 1900})
+            PendingWork::later(delayMs, &context, [&, delayMs] { ranAfter.insert(delayMs, clock.elapsed()); });
+        QTRY_COMPARE_WITH_TIMEOUT(ranAfter.size(), 3, 30000);
+        for (auto it = ranAfter.cbegin(); it != ranAfter.cend(); ++it)
+            QVERIFY2(it.value() >= it.key(), qPrintable(QString("asked for %1 ms, ran after %2 ms").arg(it.key()).arg(it.value())));
     }
 
     void callbacksOfADestroyedClientNeverRun()

@@ -23,6 +23,8 @@ public:
         , m_step(std::move(step))
     {
         m_timer.setSingleShot(true);
+        // A coarse timer may fire up to 5 % early; a step asked for in a second waits a second.
+        m_timer.setTimerType(Qt::PreciseTimer);
         connect(&m_timer, &QTimer::timeout, this, &LaterStep::run);
         m_timer.start(delayMs);
     }
@@ -91,6 +93,13 @@ void later(int delayMs, QObject *context, std::function<void()> step)
 {
     Q_ASSERT(context);
     waitingSteps().append(new LaterStep(delayMs, context, std::move(step)));
+}
+
+int waitingCount()
+{
+    QList<QPointer<LaterStep>> &steps = waitingSteps();
+    steps.removeAll(nullptr);
+    return int(steps.size());
 }
 
 void finish()

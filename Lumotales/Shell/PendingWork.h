@@ -12,6 +12,9 @@ namespace PendingWork {
 // `context` is gone. Main thread only.
 void later(int delayMs, QObject *context, std::function<void()> step);
 
+// How many steps wait for their time.
+int waitingCount();
+
 // Runs the work already under way to its end, as far as it needs no network: the steps
 // waiting to run later, what waits in the event queue (the local store's operations, each
 // for its turn, and those they start in turn) and the worker threads whose results go there
