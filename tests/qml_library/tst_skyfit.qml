@@ -134,13 +134,12 @@ Item {
             var moon = findChild(root, "moon")
             verify(moon, "the screen has the moon")
             if (data.moon)
-                verify(moon.visible, "the moon finds a place")
-            if (moon.visible) {
-                var m = moon.mapToItem(root, 0, 0, moon.width, moon.height)
-                verify(m.width >= 48, "a moon of a real size")
-                for (var i = 0; i < items.length; ++i)
-                    verify(!ScreenItems.intersects(m, items[i].rect), "the moon meets " + ScreenItems.describe(items[i].item))
-            }
+                tryVerify(function() { return moon.visible }, 3000, "the moon finds a place")
+            var moonMeets = ""
+            tryVerify(function() {
+                moonMeets = ScreenItems.moonConflict(root, moon, ScreenItems.skyReadables(root))
+                return moonMeets === ""
+            }, 3000, moonMeets)
 
             var stars = ScreenItems.mainStars(root)
             verify(stars, "the screen has the stars")

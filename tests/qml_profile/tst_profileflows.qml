@@ -142,9 +142,10 @@ Item {
             var moon = findChild(tab, "moon")
             var button = bar.musicButton.mapToItem(tab, 0, 0, bar.musicButton.width, bar.musicButton.height)
             tryVerify(function() { return moon.visible }, 2000, "the moon is out")
-            var m = moon.mapToItem(tab, 0, 0, moon.width, moon.height)
-            verify(m.x >= button.x + button.width || m.x + m.width <= button.x
-                   || m.y >= button.y + button.height || m.y + m.height <= button.y, "the moon keeps clear of the button")
+            tryVerify(function() {
+                var m = moon.mapToItem(tab, 0, 0, moon.width, moon.height)
+                return !ScreenItems.intersects(m, button)
+            }, 3000, "the moon keeps clear of the button")
             verify(!bar.overContent)
             compare(band.opacity, 0)
 

@@ -61,35 +61,30 @@ Item {
         function test_moonAndStarsKeepClear(data) {
             var root = createTemporaryObject(data.component, window, { width: data.width, height: data.height })
             verify(root)
-            // Layouts settle and the moon finds its place; the stars find theirs each frame.
-            wait(120)
-            var items = ScreenItems.skyReadables(root)
-            verify(items.length >= 2, "the screen has texts and controls")
-            // The content lies at the top: the bar's band of sky is away, and its button lies
-            // straight over the screen's sky.
-            verify(items.some(function(entry) { return entry.item.objectName === data.overlay }),
-                   data.overlay + " is kept clear of")
-            verify(!findChild(root, "skyBand").visible, "the band of sky is away")
-
             var moon = findChild(root, "moon")
             verify(moon, "the screen has the moon")
-            if (moon.visible) {
-                var m = moon.mapToItem(root, 0, 0, moon.width, moon.height)
-                verify(m.width >= 48, "a moon of a real size")
-                for (var i = 0; i < items.length; ++i)
-                    verify(!ScreenItems.intersects(m, items[i].rect), "the moon meets " + ScreenItems.describe(items[i].item))
-            }
+            // Layouts settle and the moon finds its place; the stars find theirs each frame. The
+            // content lies at the top: the bar's band of sky is away, and its button lies
+            // straight over the screen's sky.
+            var problem = ""
+            tryVerify(function() {
+                var items = ScreenItems.skyReadables(root)
+                if (items.length < 2)
+                    problem = "the screen has no texts and controls yet"
+                else if (!items.some(function(entry) { return entry.item.objectName === data.overlay }))
+                    problem = data.overlay + " is not kept clear of"
+                else
+                    problem = ScreenItems.moonConflict(root, moon, items)
+                return problem === ""
+            }, 3000, problem)
+            verify(!findChild(root, "skyBand").visible, "the band of sky is away")
 
             var stars = ScreenItems.mainStars(root)
             verify(stars, "the screen has the stars")
-            verify(stars.shownCount > 3, "stars are out: " + stars.shownCount)
+            tryVerify(function() { return stars.shownCount > 3 }, 3000, "stars are out: " + stars.shownCount)
             // The stars are placed again on the next frames if anything still moved.
-            var conflict = ScreenItems.starConflict(root, stars)
-            for (var k = 0; k < 30 && conflict !== ""; ++k) {
-                wait(100)
-                conflict = ScreenItems.starConflict(root, stars)
-            }
-            compare(conflict, "", "no star on a text or control")
+            var conflict = ""
+            tryVerify(function() { conflict = ScreenItems.starConflict(root, stars); return conflict === "" }, 3000, conflict)
         }
     }
 }

@@ -93,13 +93,12 @@ Item {
             verify(moon, "the screen has the moon")
             // Where there is room, the moon is there; where there is none, it hides.
             if (data.moon)
-                verify(moon.visible, "the moon finds a place")
-            if (moon.visible) {
-                var m = moon.mapToItem(root, 0, 0, moon.width, moon.height)
-                verify(m.width >= 48, "a moon of a real size")
-                for (var i = 0; i < items.length; ++i)
-                    verify(!ScreenItems.intersects(m, items[i].rect), "the moon meets " + ScreenItems.describe(items[i].item))
-            }
+                tryVerify(function() { return moon.visible }, 3000, "the moon finds a place")
+            var moonMeets = ""
+            tryVerify(function() {
+                moonMeets = ScreenItems.moonConflict(root, moon, readablesOf(screen, root))
+                return moonMeets === ""
+            }, 3000, moonMeets)
             for (var j = 0; j < items.length; ++j) {
                 var r = items[j].box
                 verify(r.x >= -0.5 && r.x + r.width <= data.width + 0.5,

@@ -85,6 +85,20 @@ QtObject {
         return ""
     }
 
+    // What the shown `moon` meets among `items` (entries of readables()), or "": a moon of a
+    // real size that meets nothing.
+    function moonConflict(root, moon, items) {
+        if (!moon.visible)
+            return ""
+        var m = moon.mapToItem(root, 0, 0, moon.width, moon.height)
+        if (m.width < 48)
+            return "a moon " + Math.round(m.width) + " px wide"
+        for (var i = 0; i < items.length; ++i)
+            if (intersects(m, items[i].rect))
+                return "the moon meets " + describe(items[i].item)
+        return ""
+    }
+
     function intersects(a, b) {
         return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height
     }
