@@ -185,8 +185,8 @@ int LumotalesApp::applyActionCode(const QString &code, QTextStream &out, const S
     const QString dataDir = AppPaths::dataDirPath();
     const QString accountsFile = cloud::embedded::accountsFile(dataDir);
     // Nothing is made or changed before the account store opens: a missing folder or store
-    // is said to be so, and a file in place of a folder, or a store file the window would
-    // refuse, is named as the window names it.
+    // is said to be so, and a file in place of a folder, or a store or settings file the
+    // window would refuse, is named as the window names it.
     if (const std::optional<cloud::embedded::StoreProblem> file = cloud::embedded::findFileInPlaceOfFolder(dataDir)) {
         out << "The code was not applied: " << StartupCheck::consoleLine(*file) << Qt::endl;
         return 1;
@@ -197,6 +197,8 @@ int LumotalesApp::applyActionCode(const QString &code, QTextStream &out, const S
         return 1;
     }
     std::optional<cloud::embedded::StoreProblem> problem = cloud::embedded::checkStoreFiles(dataDir);
+    if (!problem)
+        problem = cloud::embedded::checkSettingsFile(dataDir);
     if (!problem && !QFileInfo::exists(accountsFile)) {
         out << "The code was not applied: there are no Lumotales accounts in " << dataDir
             << ". Add --data-dir DIR with the folder the app uses." << Qt::endl;

@@ -53,11 +53,16 @@ UserDefaults::UserDefaults(const QString &filePath, QObject *parent)
 
 UserDefaults::~UserDefaults() = default;
 
+QString UserDefaults::fileIn(const QString &dataDir)
+{
+    return QDir(dataDir).filePath(QStringLiteral("settings.ini"));
+}
+
 UserDefaults *UserDefaults::shared()
 {
     auto &slot = sharedSlot();
     if (!slot)
-        slot = std::make_unique<UserDefaults>(QDir(AppPaths::dataDir()).filePath(QStringLiteral("settings.ini")));
+        slot = std::make_unique<UserDefaults>(fileIn(AppPaths::dataDir()));
     return slot.get();
 }
 

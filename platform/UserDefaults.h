@@ -43,6 +43,8 @@ public:
     explicit UserDefaults(const QString &filePath, QObject *parent = nullptr);
     ~UserDefaults() override;
 
+    // The settings file in the data folder `dataDir`.
+    static QString fileIn(const QString &dataDir);
     // The process-wide instance, in the data folder.
     static UserDefaults *shared();
     // Points the process-wide instance at another file (tests use a temporary one).

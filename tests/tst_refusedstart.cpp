@@ -129,10 +129,12 @@ private:
     QTemporaryDir m_dir;
     int m_made = 0;
 
-    // A base folder of its own that ordinary users may enter.
+    // A base folder of its own that ordinary users may enter (also one that shares root's
+    // group, see asOrdinaryUser()).
     QString newBase()
     {
-        QFile::setPermissions(m_dir.path(), QFile::permissions(m_dir.path()) | QFileDevice::ExeOther);
+        QFile::setPermissions(m_dir.path(),
+                              QFile::permissions(m_dir.path()) | QFileDevice::ExeGroup | QFileDevice::ExeOther);
         return m_dir.filePath(QString::number(++m_made));
     }
 
@@ -174,11 +176,14 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QString output;
         int exitCode = 0;
+        QString culprit;
         const QStringList changes = changesWhile(name, [&](const fixtures::BadFolder &folder) {
             exitCode = startApp(folder.dataDir, folder.needsOrdinaryUser, &output);
+            culprit = folder.culprit;
         });
         QCOMPARE(exitCode, int(refusal));
         QVERIFY2(output.contains(QStringLiteral("Start-up - Failed: ")), qPrintable(output));
+        QVERIFY2(output.contains(culprit), qPrintable(output));
         QVERIFY2(changes.isEmpty(), qPrintable(changes.join(u'\n')));
     }
 
@@ -207,7 +212,9 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QString output;
         int exitCode = 0;
+        QString culprit;
         const QStringList changes = changesWhile(name, [&](const fixtures::BadFolder &folder) {
+            culprit = folder.culprit;
             fixtures::asOrdinaryUserIf(folder.needsOrdinaryUser, [&] {
                 AppPaths::setDataDir(folder.dataDir);
                 QTextStream out(&output);
@@ -216,6 +223,7 @@ private Q_SLOTS:
         });
         QCOMPARE(exitCode, 1);
         QVERIFY2(output.startsWith(QStringLiteral("The code was not applied: ")), qPrintable(output));
+        QVERIFY2(output.contains(culprit), qPrintable(output));
         QVERIFY2(changes.isEmpty(), qPrintable(changes.join(u'\n')));
     }
 

@@ -6,6 +6,7 @@
 #include "LumotalesApp.h"
 #include "Shell/StartupCheck.h"
 #include "platform/AppPaths.h"
+#include "platform/UserDefaults.h"
 #include "platform/cloud/embedded/DataFolderCheck.h"
 #include "platform/cloud/embedded/DocumentJson.h"
 #include "platform/cloud/embedded/EmbeddedAuth.h"
@@ -142,6 +143,63 @@ private Q_SLOTS:
         // Stores in use pass as well.
         CloudClients clients = makeEmbeddedClients(dataDir);
         QVERIFY(!embedded::checkDataFolder(dataDir));
+    }
+
+    // A settings file that can be read and written passes, and a missing one is a new
+    // installation's; neither is made or changed by the look.
+    void aSettingsFileInUseOrNoneYetPasses()
+    {
+        QTemporaryDir base;
+        const QString dataDir = base.filePath(QStringLiteral("lumotales"));
+        QVERIFY(QDir().mkpath(dataDir));
+        const QString settings = UserDefaults::fileIn(dataDir);
+        QCOMPARE(settings, QDir(dataDir).filePath(QStringLiteral("settings.ini")));
+        QVERIFY(!embedded::checkSettingsFile(dataDir));
+        QVERIFY(!QFileInfo::exists(settings));
+        {
+            UserDefaults defaults(settings);
+            defaults.setAlltimeStoryGenCount(30);
+        }
+        const QByteArray stamp = fixtures::stampOf(settings);
+        QVERIFY(!embedded::checkDataFolder(dataDir));
+        QCOMPARE(fixtures::stampOf(settings), stamp);
+    }
+
+    // What the window says of a settings file it can't use: the file, what is wrong with it,
+    // and what to do.
+    void settingsFileTexts_data()
+    {
+        QTest::addColumn<StoreProblem::Kind>("kind");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not readable") << StoreProblem::Kind::settingsNotReadable << "Permission denied"
+                                      << "Lumotales keeps its settings in the file /d/settings.ini but can't read it "
+                                         "(Permission denied). Lumotales has not changed it.";
+        QTest::newRow("a folder") << StoreProblem::Kind::settingsNotReadable << "it is a folder"
+                                  << "Lumotales keeps its settings in the file /d/settings.ini but can't read it (it is "
+                                     "a folder). Lumotales has not changed it.";
+        QTest::newRow("not writable") << StoreProblem::Kind::settingsNotWritable << "Permission denied"
+                                      << "Lumotales keeps its settings in the file /d/settings.ini but can't write to it "
+                                         "(Permission denied). Lumotales has not changed it.";
+    }
+
+    void settingsFileTexts()
+    {
+        QFETCH(StoreProblem::Kind, kind);
+        QFETCH(QString, detail);
+        QFETCH(QString, message);
+        StoreProblem problem;
+        problem.kind = kind;
+        problem.path = QStringLiteral("/d/settings.ini");
+        problem.detail = detail;
+        const StartupCheck::Texts texts = StartupCheck::textsFor(problem);
+        QCOMPARE(texts.title, QStringLiteral("Lumotales can't use its settings"));
+        QCOMPARE(texts.message, message);
+        QCOMPARE(texts.advice,
+                 QStringLiteral("Give your user account the right to read and write the file and start Lumotales "
+                                "again, or move it aside (rename it, or move it to another folder) and start Lumotales "
+                                "again to begin with new settings, or start Lumotales with another data folder: "
+                                "lumotales --data-dir FOLDER."));
     }
 
     void appCheckSaysSoOnTheConsoleAndLeavesTheModelsUnmade()
@@ -353,6 +411,9 @@ private Q_SLOTS:
         for (const QString &name : {QStringLiteral("documents file from a newer version beside accounts in use"),
                                     QStringLiteral("documents file damaged beside accounts in use")})
             QTest::newRow(qPrintable(name)) << name << true << invalid;
+        for (const QString &name : {QStringLiteral("settings file unreadable"), QStringLiteral("settings file write-only"),
+                                    QStringLiteral("settings file read-only"), QStringLiteral("settings file is a folder")})
+            QTest::newRow(qPrintable(name)) << name << true << noAccounts;
     }
 
     void actionCodeCommandNamesABadFolder()
@@ -361,12 +422,22 @@ private Q_SLOTS:
         QFETCH(bool, asTheWindowSays);
         QFETCH(QString, notSaid);
         QTemporaryDir base;
+        // Ordinary users reach the folders below (also one that shares root's group, see
+        // asOrdinaryUser()).
+        QFile::setPermissions(base.path(), QFile::permissions(base.path()) | QFileDevice::ExeGroup | QFileDevice::ExeOther);
         const fixtures::BadFolder folder = fixtures::make(name, base.filePath(name));
         AppPaths::setDataDir(folder.dataDir);
         QString output;
-        QCOMPARE(applyCode(QStringLiteral("ABC"), &output), 1);
+        int exitCode = 0;
+        std::optional<StoreProblem> windowFound;
+        fixtures::asOrdinaryUserIf(folder.needsOrdinaryUser, [&] {
+            exitCode = applyCode(QStringLiteral("ABC"), &output);
+            windowFound = embedded::checkDataFolder(folder.dataDir);
+        });
+        QCOMPARE(exitCode, 1);
         if (asTheWindowSays) {
-            const StartupCheck::Texts window = StartupCheck::textsFor(*embedded::checkDataFolder(folder.dataDir));
+            QVERIFY(windowFound);
+            const StartupCheck::Texts window = StartupCheck::textsFor(*windowFound);
             QVERIFY2(output.contains(window.title + QStringLiteral(": ") + window.message), qPrintable(output));
         }
         QVERIFY2(output.contains(folder.culprit), qPrintable(output));

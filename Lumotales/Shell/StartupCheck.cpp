@@ -31,6 +31,10 @@ StartupCheck::Texts StartupCheck::textsFor(const StoreProblem &problem)
     const QString moveAside = tr("Move the file aside (rename it, or move it to another folder) and start Lumotales "
                                  "again to begin with a new, empty one, %1.")
                                   .arg(anotherFolder());
+    const QString settingsAdvice =
+        tr("Give your user account the right to read and write the file and start Lumotales again, or move it aside "
+           "(rename it, or move it to another folder) and start Lumotales again to begin with new settings, %1.")
+            .arg(anotherFolder());
     switch (problem.kind) {
     case StoreProblem::Kind::isAFile:
         return {tr("Lumotales can't use its data folder"),
@@ -61,6 +65,25 @@ StartupCheck::Texts StartupCheck::textsFor(const StoreProblem &problem)
                     .arg(problem.version)
                     .arg(problem.knownVersion),
                 tr("Start the newer version of Lumotales, %1.").arg(anotherFolder())};
+    case StoreProblem::Kind::settingsNotReadable:
+        return {tr("Lumotales can't use its settings"),
+                problem.detail.isEmpty()
+                    ? tr("Lumotales keeps its settings in the file %1 but can't read it. Lumotales has not changed it.")
+                          .arg(path)
+                    : tr("Lumotales keeps its settings in the file %1 but can't read it (%2). Lumotales has not "
+                         "changed it.")
+                          .arg(path, problem.detail),
+                settingsAdvice};
+    case StoreProblem::Kind::settingsNotWritable:
+        return {tr("Lumotales can't use its settings"),
+                problem.detail.isEmpty()
+                    ? tr("Lumotales keeps its settings in the file %1 but can't write to it. Lumotales has not "
+                         "changed it.")
+                          .arg(path)
+                    : tr("Lumotales keeps its settings in the file %1 but can't write to it (%2). Lumotales has not "
+                         "changed it.")
+                          .arg(path, problem.detail),
+                settingsAdvice};
     }
     return {};
 }

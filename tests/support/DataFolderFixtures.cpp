@@ -5,7 +5,9 @@
 #include "platform/cloud/embedded/EmbeddedBackend.h"
 #include "platform/cloud/embedded/EmbeddedFirestore.h"
 #include "platform/cloud/embedded/SqliteDb.h"
+#include "platform/UserDefaults.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +15,7 @@
 
 #include <sqlite3.h>
 #include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using cloud::embedded::StoreProblem;
@@ -81,6 +84,15 @@ void makeAccountsFileInUse(const QString &file)
 
 } // namespace
 
+QByteArray stampOf(const QString &file)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0)
+        return {};
+    return QByteArray::number(st.st_mode) + ' ' + QByteArray::number(qint64(st.st_size)) + ' '
+           + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' + QByteArray::number(qint64(st.st_mtim.tv_nsec));
+}
+
 QByteArray readAll(const QString &file)
 {
     QFile in(file);
@@ -97,7 +109,9 @@ QStringList names()
             QStringLiteral("accounts file read-only"),
             QStringLiteral("documents file damaged beside accounts in use"),
             QStringLiteral("documents file from a newer version beside accounts in use"),
-            QStringLiteral("outbox folder is a file")};
+            QStringLiteral("outbox folder is a file"),
+            QStringLiteral("settings file unreadable"), QStringLiteral("settings file write-only"),
+            QStringLiteral("settings file read-only"), QStringLiteral("settings file is a folder")};
 }
 
 BadFolder make(const QString &name, const QString &base)
@@ -185,17 +199,55 @@ BadFolder make(const QString &name, const QString &base)
             QFile::setPermissions(folder, everyone);
         }
         QFile::setPermissions(f.culprit, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    } else if (name.startsWith(u"settings file ")) {
+        // A data folder in use whose settings hold the story counts (5 today, 30 in all),
+        // in a data folder everyone may write.
+        f.culprit = UserDefaults::fileIn(f.dataDir);
+        f.kind = Kind::settingsNotReadable;
+        QDir().mkpath(f.dataDir);
+        QFile::setPermissions(f.dataDir, everyone);
+        if (name == u"settings file is a folder") {
+            QDir().mkpath(f.culprit);
+        } else {
+            write(f.culprit, "[General]\nisOnboardingCompleted=true\ndailyStoryGenCount=5\nlastStoryGenDate="
+                                 + QDate::currentDate().toString(Qt::ISODate).toLatin1()
+                                 + "\nalltimeStoryGenCount=30\n");
+            f.bytes = readAll(f.culprit);
+            f.needsOrdinaryUser = true;
+            // Rights for everyone alike, so that they hold for the tests' ordinary user too.
+            const QFileDevice::Permissions readable =
+                QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+            const QFileDevice::Permissions writable =
+                QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+            if (name == u"settings file unreadable") {
+                QFile::setPermissions(f.culprit, {});
+            } else if (name == u"settings file write-only") {
+                QFile::setPermissions(f.culprit, writable);
+            } else if (name == u"settings file read-only") {
+                f.kind = Kind::settingsNotWritable;
+                QFile::setPermissions(f.culprit, readable);
+            } else {
+                qFatal("no bad folder named %s", qPrintable(name));
+            }
+        }
     } else {
         qFatal("no bad folder named %s", qPrintable(name));
     }
-    if (QFileInfo(f.culprit).isFile())
+    if (QFileInfo(f.culprit).isFile() && f.bytes.isEmpty())
         f.bytes = readAll(f.culprit);
+    if (QFileInfo(f.culprit).isFile())
+        f.stamp = stampOf(f.culprit);
     return f;
 }
 
 bool unchanged(const BadFolder &folder)
 {
     const QFileInfo info(folder.culprit);
+    if (info.isFile() && stampOf(folder.culprit) != folder.stamp)
+        return false;
+    // (A file the tests may not read is judged by its stamp alone.)
+    if (info.isFile() && !info.isReadable())
+        return true;
     if (info.isFile())
         return readAll(folder.culprit) == folder.bytes;
     return info.isDir() && QDir(folder.culprit).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty();

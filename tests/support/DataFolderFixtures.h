@@ -18,6 +18,7 @@ struct BadFolder
     QString culprit; // the folder or file the problem names
     cloud::embedded::StoreProblem::Kind kind = cloud::embedded::StoreProblem::Kind::notAccessible;
     QByteArray bytes; // the culprit's content when it is a file
+    QByteArray stamp; // and its rights, size and time of change
     bool needsOrdinaryUser = false;
 };
 
@@ -25,8 +26,8 @@ struct BadFolder
 QStringList names();
 // Makes the bad folder `name` below `base`, a folder of its own.
 BadFolder make(const QString &name, const QString &base);
-// Whether the culprit is still as it was made: a file byte for byte, a folder with the
-// same entries.
+// Whether the culprit is still as it was made: a file byte for byte (one the caller may not
+// read, by its rights, size and time), a folder with the same entries.
 bool unchanged(const BadFolder &folder);
 
 // Runs `work` with the file rights of an ordinary user, also when the tests run as root
@@ -46,5 +47,7 @@ void damageFirstPage(const QString &file);
 void damageTable(const QString &file, const QString &table);
 
 QByteArray readAll(const QString &file);
+// A file's rights, size and time of change, as one value (empty: no such file).
+QByteArray stampOf(const QString &file);
 
 } // namespace DataFolderFixtures

@@ -4,6 +4,7 @@
 #include "EmbeddedBackend.h"
 #include "EmbeddedFirestore.h"
 #include "SqliteDb.h"
+#include "platform/UserDefaults.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -159,6 +161,8 @@ std::optional<StoreProblem> checkDataFolder(const QString &dataDir)
     }
     if (auto found = checkStoreFiles(dataDir))
         return found;
+    if (auto found = checkSettingsFile(dataDir))
+        return found;
     return prepareFolders(folders);
 }
 
@@ -176,6 +180,33 @@ std::optional<StoreProblem> checkStoreFiles(const QString &dataDir)
     if (auto found = SqliteDb::inspect(accountsFile(dataDir), EmbeddedAuth::schemaVersion()))
         return found;
     return SqliteDb::inspect(documentsFile(dataDir), EmbeddedFirestore::schemaVersion());
+}
+
+std::optional<StoreProblem> checkSettingsFile(const QString &dataDir)
+{
+    using Kind = StoreProblem::Kind;
+    const QString file = UserDefaults::fileIn(dataDir);
+    const QByteArray name = QFile::encodeName(file);
+    struct stat st;
+    if (::stat(name.constData(), &st) != 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            return std::nullopt;
+        return problem(Kind::settingsNotReadable, file, systemWords(error));
+    }
+    if (S_ISDIR(st.st_mode))
+        return problem(Kind::settingsNotReadable, file, QStringLiteral("it is a folder"));
+    if (!S_ISREG(st.st_mode))
+        return problem(Kind::settingsNotReadable, file, QStringLiteral("it is not a regular file"));
+    // Opened for each and closed again: nothing is written.
+    for (const auto &[mode, kind] :
+         {std::pair{O_RDONLY, Kind::settingsNotReadable}, std::pair{O_WRONLY, Kind::settingsNotWritable}}) {
+        const int fd = ::open(name.constData(), mode | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            return problem(kind, file, systemWords(errno));
+        ::close(fd);
+    }
+    return std::nullopt;
 }
 
 } // namespace cloud::embedded

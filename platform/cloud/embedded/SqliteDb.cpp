@@ -106,6 +106,12 @@ QString StoreProblem::description() const
     case Kind::damaged:
         what = QStringLiteral("%1 is damaged").arg(path);
         break;
+    case Kind::settingsNotReadable:
+        what = QStringLiteral("%1 cannot be read").arg(path);
+        break;
+    case Kind::settingsNotWritable:
+        what = QStringLiteral("%1 cannot be written").arg(path);
+        break;
     case Kind::newerVersion:
         return QStringLiteral("%1 has schema version %2; this build reads up to %3").arg(path).arg(version).arg(knownVersion);
     }
