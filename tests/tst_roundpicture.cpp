@@ -15,6 +15,8 @@
 #include <QtMath>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(LumotalesPlugin)

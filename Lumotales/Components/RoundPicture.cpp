@@ -34,11 +34,6 @@ QImage RoundPicture::cutToCircle(QImage image)
     return image;
 }
 
-QImage RoundPicture::render(const QUrl &source, const QSize &size)
-{
-    return cutToCircle(TintedImage::render(source, size, Fit, QColor()));
-}
-
 void RoundPicture::paint(QPainter *painter)
 {
     const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;

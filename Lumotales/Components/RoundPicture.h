@@ -14,8 +14,6 @@ public:
 
     void paint(QPainter *painter) override;
 
-    // The picture rendered into `size` (fitted, centred) and cut to the circle inscribed in it.
-    static QImage render(const QUrl &source, const QSize &size);
     // `image` with everything outside the circle inscribed in it made transparent; the circle's
     // edge is antialiased.
     static QImage cutToCircle(QImage image);
