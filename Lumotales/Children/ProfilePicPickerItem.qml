@@ -24,8 +24,9 @@ Item {
     Keys.onEnterPressed: root.clicked()
     Keys.onSpacePressed: root.clicked()
 
-    TintedImage {
+    RoundPicture {
         id: picture
+        objectName: "picture"
         anchors.fill: parent
         source: ImageResource.url(BuiltInProfilePic.imageResource(root.profilePic))
         opacity: tap.pressed ? 0.8 : 1

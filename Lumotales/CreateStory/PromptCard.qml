@@ -18,6 +18,11 @@ Item {
     signal textEdited(string text)
     signal suggestionTapped(string suggestionId)
 
+    // Puts the cursor at the end of the field.
+    function focusAtEnd() {
+        field.cursorPosition = field.length
+        field.forceActiveFocus(Qt.MouseFocusReason)
+    }
 
     implicitHeight: column.height + 20
     implicitWidth: 280
@@ -27,6 +32,14 @@ Item {
         fillColor: KitColors.fieldPlate
         cornerRadius: 5
         shadowColor: KitColors.plateShadow
+    }
+
+    // A click anywhere on the card that the field, its text or a suggestion doesn't take puts
+    // the cursor at the end of the field.
+    MouseArea {
+        objectName: "cardArea"
+        anchors.fill: parent
+        onClicked: root.focusAtEnd()
     }
 
     // Positioners, not layouts: wrapped texts get their height from their width.
@@ -98,12 +111,6 @@ Item {
                     textFormat: Text.PlainText
                 }
             }
-
-            // A tap anywhere on the field's area puts the cursor in it.
-            TapHandler {
-                enabled: !field.activeFocus
-                onTapped: field.forceActiveFocus(Qt.MouseFocusReason)
-            }
         }
 
         Column {
@@ -116,6 +123,7 @@ Item {
             Behavior on opacity { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
 
             Text {
+                objectName: "suggestionsHeading"
                 width: parent.width
                 text: qsTr("Suggestions")
                 color: Qt.rgba(1, 1, 1, 0.85)

@@ -35,11 +35,15 @@ def cheeks(cx, cy, dx, r=4.2, color="#FF8FA8", op=0.45):
 
 
 def shoulders(cx, cy, R, top, width, color):
-    """Shoulders of a bust that end on the avatar's round frame."""
+    """Shoulders of a bust that end on the avatar's round frame, all of them inside it."""
     xl, xr = cx - width / 2, cx + width / 2
     yl = cy + math.sqrt(R * R - (width / 2) ** 2)
-    return path(f"M{f(xl)},{f(yl)} L{f(xl)},{f(top + 18)} Q{f(xl)},{f(top)} {f(xl + 20)},{f(top)} "
-                f"L{f(xr - 20)},{f(top)} Q{f(xr)},{f(top)} {f(xr)},{f(top + 18)} L{f(xr)},{f(yl)} "
+    # The rounded shoulder starts on its side, or on the frame where the side ends above it.
+    side = min(top + 18, yl)
+    down = f" L{f(xr)},{f(yl)}" if side < yl else ""
+    up = f" L{f(xl)},{f(side)}" if side < yl else ""
+    return path(f"M{f(xl)},{f(yl)}{up} Q{f(xl)},{f(top)} {f(xl + 20)},{f(top)} "
+                f"L{f(xr - 20)},{f(top)} Q{f(xr)},{f(top)} {f(xr)},{f(side)}{down} "
                 f"A{f(R)},{f(R)} 0 0 1 {f(xl)},{f(yl)}Z", fill=color)
 
 

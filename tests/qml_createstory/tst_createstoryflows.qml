@@ -268,6 +268,115 @@ Item {
             compare(findChild(tab, "promptField").text, first.promptSuffix)
         }
 
+        // Where on the prompt card a click lands, in the card's coordinates: on the first line
+        // of its label, on the strips and gaps around the field and the suggestions, or on its
+        // margins.
+        function cardPoint(tab, where) {
+            var card = control(tab, "promptCard")
+            var label = control(tab, "promptLabel")
+            var field = control(tab, "promptField")
+            var fieldArea = field.parent
+            var heading = control(tab, "suggestionsHeading")
+            switch (where) {
+            case "first line":
+                return label.mapToItem(card, 10, 8)
+            case "strip above the suggestions": {
+                var top = fieldArea.mapToItem(card, 0, fieldArea.height).y
+                var bottom = heading.mapToItem(card, 0, 0).y
+                verify(bottom - top >= 4, "a strip between the field and the heading")
+                return Qt.point(card.width / 2, (top + bottom) / 2)
+            }
+            case "suggestions heading":
+                return heading.mapToItem(card, 10, heading.height / 2)
+            case "between two suggestions": {
+                var first = suggestionRow(tab, 0)
+                var second = suggestionRow(tab, 1)
+                var end = first.mapToItem(card, 0, first.height).y
+                var start = second.mapToItem(card, 0, 0).y
+                verify(start - end >= 4, "a gap between the suggestions")
+                return Qt.point(card.width / 2, (end + start) / 2)
+            }
+            case "below the field's text":
+                verify(field.height < fieldArea.height - 4, "the field's area reaches below its text")
+                return fieldArea.mapToItem(card, fieldArea.width / 2, fieldArea.height - 2)
+            case "left margin":
+                return Qt.point(5, card.height / 2)
+            case "bottom margin":
+                return Qt.point(card.width / 2, card.height - 4)
+            }
+            fail("no place " + where)
+        }
+
+        // A click on the card, wherever no suggestion is, puts the cursor at the end of the
+        // field, also right after a click on the switch: what is typed next, spaces included,
+        // goes to the end of the prompt and the switch stays as the click left it.
+        function test_clickOnThePromptCardTypesAtTheEnd_data() {
+            return [
+                { tag: "first line", where: "first line" },
+                { tag: "strip above the suggestions", where: "strip above the suggestions" },
+                { tag: "suggestions heading", where: "suggestions heading" },
+                { tag: "between two suggestions", where: "between two suggestions" },
+                { tag: "below the field's text", where: "below the field's text" },
+                { tag: "left margin", where: "left margin" },
+                { tag: "bottom margin", where: "bottom margin" }
+            ]
+        }
+
+        function test_clickOnThePromptCardTypesAtTheEnd(data) {
+            var tab = openTab()
+            var field = findChild(tab, "promptField")
+            // Blanks only: the suggestions stay.
+            StoryGeneratorVM.storyPrompt = "  "
+            field.cursorPosition = 0
+            verify(control(tab, "suggestions").visible)
+
+            mouseClick(control(tab, "switchTrack"))
+            verify(!StoryGeneratorVM.isStoryPersonalizedToChild)
+            verify(!field.activeFocus)
+            // The new suggestions are placed on a later frame.
+            tryVerify(function() {
+                var rows = control(tab, "suggestionRows")
+                return rows.count === 3 && suggestionRow(tab, 1).y > suggestionRow(tab, 0).y + suggestionRow(tab, 0).height
+                        && suggestionRow(tab, 2).y > suggestionRow(tab, 1).y
+            }, 2000, "the rows are placed")
+
+            var point = cardPoint(tab, data.where)
+            mouseClick(control(tab, "promptCard"), point.x, point.y)
+            verify(field.activeFocus, "the field takes the focus")
+            compare(field.cursorPosition, 2, "the cursor is at the end")
+            type(" owl")
+            compare(field.text, "   owl")
+            compare(StoryGeneratorVM.storyPrompt, "   owl")
+            compare(field.cursorPosition, 6)
+            verify(!StoryGeneratorVM.isStoryPersonalizedToChild, "the spaces leave the switch alone")
+        }
+
+        // With a prompt written (no suggestions), a click on the label after the switch puts
+        // the cursor after the prompt's last word; a click in the text puts it where clicked.
+        function test_clickOnTheLabelAfterTheSwitchTypesAfterThePrompt() {
+            var tab = openTab()
+            var field = findChild(tab, "promptField")
+            StoryGeneratorVM.storyPrompt = "loves the moon"
+            field.cursorPosition = 0
+            tryVerify(function() { return !control(tab, "suggestions").visible }, 2000, "the suggestions go")
+
+            mouseClick(control(tab, "switchTrack"))
+            verify(!StoryGeneratorVM.isStoryPersonalizedToChild)
+            var point = cardPoint(tab, "first line")
+            mouseClick(control(tab, "promptCard"), point.x, point.y)
+            verify(field.activeFocus)
+            type(" and the stars")
+            compare(StoryGeneratorVM.storyPrompt, "loves the moon and the stars")
+            verify(!StoryGeneratorVM.isStoryPersonalizedToChild)
+
+            // In the text itself the click still places the cursor.
+            var start = field.positionToRectangle(0)
+            mouseClick(field, start.x + 1, start.y + start.height / 2)
+            compare(field.cursorPosition, 0)
+            type("X")
+            compare(StoryGeneratorVM.storyPrompt, "Xloves the moon and the stars")
+        }
+
         // The loading screen on its own, following the steps it is given.
         function test_loadingScreenSteps() {
             var view = createTemporaryObject(loadingComponent, window, { loadingType: 0, hasLoadingType: false })

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "TintedImage.h"
+
+// A picture cut to the circle inscribed in the item, centred: nothing of it is drawn outside
+// the circle, whatever the picture holds there. Child and account pictures use it.
+class RoundPicture : public TintedImage
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit RoundPicture(QQuickItem *parent = nullptr);
+
+    void paint(QPainter *painter) override;
+
+    // `image` with everything outside the circle inscribed in it made transparent; the circle's
+    // edge is antialiased.
+    static QImage cutToCircle(QImage image);
+};
