@@ -20,7 +20,8 @@
 // connection, what the kernel received less what still waits in its receive queue; the most
 // seen per connection, summed. It looks every millisecond, on a thread of its own, so it sees
 // what the network layer read whatever the main thread does; what sits in the sockets' buffers
-// when a connection closes was never read and is not counted.
+// when a connection closes was never read and is not counted. A connection kept from before
+// start() (as HTTP/2 keeps one) counts from what it had read then.
 class SocketIntake
 {
 public:
@@ -33,16 +34,20 @@ public:
     {
         stop();
         m_running = true;
-        m_thread = std::thread([this] {
-            std::map<int, qint64> most; // by local port
+        std::map<int, qint64> before; // by local port
+        look(before);
+        m_thread = std::thread([this, before] {
+            std::map<int, qint64> most = before;
             while (m_running) {
                 look(most);
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
             look(most);
             qint64 sum = 0;
-            for (const auto &[port, read] : most)
-                sum += read;
+            for (const auto &[port, read] : most) {
+                const auto earlier = before.find(port);
+                sum += std::max<qint64>(0, read - (earlier == before.end() ? 0 : earlier->second));
+            }
             m_read = sum;
         });
     }

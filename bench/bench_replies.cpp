@@ -2,16 +2,19 @@
 // makes its bodies as it sends them): for each reply, the peak resident memory of the process
 // while the app meets it, the main thread's longest stall, how long until the request failed,
 // what the server got out and what the app read of it, and whether its connection is still
-// open a second later. Then a large but acceptable story
+// open a second later. The same bodies without end from an https backend that would answer
+// over HTTP/2 (a process of its own). Then a large but acceptable story
 // (3 MB), its reply alone and as a whole story request: the main thread's longest stall.
 //
 // Run: build/bench/bench_replies [Google Benchmark options]
 
+#include "EndlessTlsServer.h"
 #include "HostileHttpServer.h"
 #include "ProcessStatus.h"
 #include "SocketIntake.h"
 #include "Services/AppConfig.h"
 #include "Services/FirebaseManager.h"
+#include "Services/JsonClient.h"
 #include "StallMeter.h"
 #include "StoryBackendDouble.h"
 #include "StoryBench.h"
@@ -21,6 +24,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -40,7 +44,8 @@ void resetPeak()
         file.write("5");
 }
 
-// The embedded backend in a temporary folder and a story model that is online.
+// The embedded backend in a temporary folder and a story model that is online, whose story
+// backend is the hostile server or else `https`.
 struct Stage
 {
     QTemporaryDir dir;
@@ -48,10 +53,14 @@ struct Stage
     std::unique_ptr<StoryGeneratorVM> vm;
     int round = 0;
 
-    Stage()
+    explicit Stage(EndlessTlsServer *https = nullptr)
     {
         FirebaseManager::resetShared(makeEmbeddedClients(dir.path()));
-        AppConfig::set(AppConfig::storyBackendBaseUrl, server.run([](HostileHttpServer &s) { return s.url().toString(); }));
+        AppConfig::set(AppConfig::storyBackendBaseUrl,
+                       https ? https->url({}).toString()
+                             : server.run([](HostileHttpServer &s) { return s.url().toString(); }));
+        if (https)
+            JsonClient::shared()->setSslConfiguration(EndlessTlsServer::clientConfiguration());
         answer("/lumotales/storyapi.php",
                HostileHttpServer::body(StoryBackendDouble::storyReply(storyPrompt, QStringLiteral("English"))));
         answer("/lumotales/imageapi.php", HostileHttpServer::body(StoryBackendDouble::imageReply(storyPrompt)));
@@ -62,6 +71,7 @@ struct Stage
     ~Stage()
     {
         vm.reset();
+        JsonClient::shared()->setSslConfiguration(QSslConfiguration::defaultConfiguration());
         AppConfig::reset();
         FirebaseManager::resetShared({});
     }
@@ -213,6 +223,77 @@ BENCHMARK(HostileReply)
     ->DenseRange(int(Hostile::story200MB), int(Hostile::narrationChunked))
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
+
+// A story text or a narration without end from an https backend that would answer over HTTP/2
+// (the request's protocol is in `http2_used`), as fast as the app takes it in, with the main
+// thread free or held up for 500 ms once the body flows (as on a busy machine): the peak
+// resident memory, how long until the request failed, what the server wrote of the body and
+// what the app read off the connection.
+void HostileReplyOverHttps(benchmark::State &state)
+{
+    const bool narration = state.range(0) == 1;
+    const bool heldUp = state.range(1) == 1;
+    state.SetLabel(std::string(narration ? "narration" : "story") + " without end over https"
+                   + (heldUp ? ", main thread held up 500 ms" : ""));
+    EndlessTlsServer https;
+    const std::string failure = https.start().toStdString();
+    if (!failure.empty())
+        state.SkipWithError(failure.c_str());
+    Stage stage(&https);
+    SocketIntake intake(https.port());
+    double peak = 0;
+    double failedAfter = 0;
+    double sent = 0;
+    double read = 0;
+    int http2 = 0;
+    for (auto _ : state) {
+        resetPeak();
+        const qsizetype begunBefore = https.began().size();
+        const qsizetype endedBefore = https.ended().size();
+        QTimer holdUp;
+        if (heldUp) {
+            QObject::connect(&holdUp, &QTimer::timeout, [&] {
+                if (https.began().size() > begunBefore) {
+                    holdUp.stop();
+                    QThread::msleep(500);
+                }
+            });
+            holdUp.start(1);
+        }
+        QElapsedTimer clock;
+        clock.start();
+        intake.start();
+        const bool stored = narration ? stage.narration() : stage.story();
+        failedAfter = std::max(failedAfter, double(clock.nsecsElapsed()) / 1e6);
+        // The server tells what it wrote once the answer has ended.
+        QEventLoop settle;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &settle, [&] {
+            if (https.ended().size() > endedBefore)
+                settle.quit();
+        });
+        poll.start(10);
+        QTimer::singleShot(10000, &settle, &QEventLoop::quit);
+        settle.exec();
+        read = std::max(read, double(intake.stop()) / MB);
+        peak = std::max(peak, statusMB(QStringLiteral("self"), "VmHWM"));
+        const QList<EndlessTlsServer::Ended> ended = https.ended();
+        if (ended.size() == endedBefore) {
+            state.SkipWithError("the server did not see its answer end");
+            break;
+        }
+        sent = std::max(sent, double(ended.constLast().bytes) / MB);
+        http2 = std::max(http2, ended.constLast().protocol == "h2" ? 1 : 0);
+        if (stored)
+            state.SkipWithError("the hostile reply was stored");
+    }
+    state.counters["peak_rss_MB"] = peak;
+    state.counters["failed_after_ms"] = failedAfter;
+    state.counters["sent_MB"] = sent;
+    state.counters["read_MB"] = read;
+    state.counters["http2_used"] = http2;
+}
+BENCHMARK(HostileReplyOverHttps)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A story reply of 3 MB (below the limit), as the backend would send one.
 QByteArray largeStoryReply()

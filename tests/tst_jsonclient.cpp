@@ -1,9 +1,12 @@
+#include "EndlessTlsServer.h"
 #include "HostileHttpServer.h"
 #include "ServerThread.h"
 #include "Services/JsonClient.h"
 
 #include <QHttpServer>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -392,6 +395,80 @@ private Q_SLOTS:
                                 10000));
         QTest::qWait(30);
         QCOMPARE(calls, 1);
+    }
+
+    // The same over https, from a server that speaks HTTP/2 to a client that offers it (Qt's
+    // HTTP/2 layer reads on whatever the read-buffer size): the scripts are asked over HTTP/1.1,
+    // where the network layer reads no more than its buffer ahead of the client, so the server
+    // gets little more than the limit out.
+    void fastBodyWithoutEndOverHttps_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("story") << int(JsonClient::ReplyKind::story);
+        QTest::newRow("cover") << int(JsonClient::ReplyKind::cover);
+        QTest::newRow("narration") << int(JsonClient::ReplyKind::narration);
+    }
+
+    void fastBodyWithoutEndOverHttps()
+    {
+        QFETCH(int, kind);
+        EndlessTlsServer server;
+        const QString failure = server.start();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+        JsonClient client;
+        client.setSslConfiguration(EndlessTlsServer::clientConfiguration());
+        const qint64 limit = client.limits().of(JsonClient::ReplyKind(kind));
+        const JsonClient::Loader loader = JsonClient::ReplyKind(kind) == JsonClient::ReplyKind::narration
+                                              ? JsonClient::Loader::narration
+                                              : JsonClient::Loader::standard;
+        int calls = 0;
+        JsonClient::Reply received;
+        client.post(
+            server.url(QStringLiteral("/endless")), {},
+            [&](const JsonClient::Reply &reply) {
+                ++calls;
+                received = reply;
+            },
+            loader, JsonClient::ReplyKind(kind));
+        // The main thread held up while the body flows: the network layer must not read on.
+        QVERIFY(QTest::qWaitFor([&] { return !server.began().isEmpty(); }, 10000));
+        QThread::msleep(500);
+        QVERIFY(QTest::qWaitFor([&] { return calls > 0; }, 60000));
+        QVERIFY(!received.transportError);
+        QCOMPARE(received.bodyLimitExceeded, std::optional<qint64>(limit));
+        QVERIFY(!received.body);
+        // The server's count of what it wrote, once the client has ended the answer.
+        QVERIFY(QTest::qWaitFor([&] { return !server.ended().isEmpty(); }, 10000));
+        const EndlessTlsServer::Ended ended = server.ended().constFirst();
+        constexpr qint64 buffers = 16 * 1024 * 1024;
+        QVERIFY2(ended.bytes <= limit + buffers,
+                 qPrintable(QStringLiteral("%1 bytes sent over %2 for a limit of %3")
+                                .arg(ended.bytes)
+                                .arg(QString::fromLatin1(ended.protocol))
+                                .arg(limit)));
+        QCOMPARE(ended.protocol, QByteArray("http/1.1"));
+        QTest::qWait(30);
+        QCOMPARE(calls, 1);
+    }
+
+    // The https server of the test above does answer over HTTP/2 a client that offers it.
+    void httpsServerSpeaksHttp2()
+    {
+        EndlessTlsServer server;
+        const QString failure = server.start();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QNetworkAccessManager manager;
+        QNetworkRequest request(server.url(QStringLiteral("/endless")));
+        request.setSslConfiguration(EndlessTlsServer::clientConfiguration());
+        QNetworkReply *reply = manager.get(request);
+        QVERIFY(QTest::qWaitFor([&] { return reply->bytesAvailable() > 0 || reply->isFinished(); }, 10000));
+        QCOMPARE(reply->error(), QNetworkReply::NoError);
+        QVERIFY(reply->attribute(QNetworkRequest::Http2WasUsedAttribute).toBool());
+        reply->abort();
+        delete reply;
+        QVERIFY(QTest::qWaitFor([&] { return !server.ended().isEmpty(); }, 10000));
+        QCOMPARE(server.ended().constFirst().protocol, QByteArray("h2"));
     }
 
     // A caller that gives up (its own deadline) ends the exchange there: the completion comes

@@ -299,6 +299,11 @@ JsonClient::Handle JsonClient::post(const QUrl &url, const QJsonObject &body, Co
     request.setTransferTimeout(int(timeout.count()));
     // Each redirect is checked like the first address.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    // HTTP/1.1 also over https: Qt's HTTP/2 layer reads on and widens the server's window
+    // whatever the reply's read-buffer size, so only HTTP/1.1 keeps the body's read-ahead bounded.
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    if (m_sslConfiguration)
+        request.setSslConfiguration(*m_sslConfiguration);
     QNetworkReply *reply = manager(loader)->post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
 
     auto *exchange = new JsonExchange(reply, m_limits.of(kind),

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
+#include <QSslConfiguration>
 #include <QUrl>
 
 #include <chrono>
@@ -24,8 +25,9 @@ class JsonExchange;
 // a few short texts also ends 60 s after it started; story texts and covers end with the story
 // request that asks for them.
 //
-// Requests go only to addresses isAllowedAddress() accepts, redirects included. Each kind of
-// reply has a size limit, checked while the body streams in: past it the exchange is ended
+// Requests go only to addresses isAllowedAddress() accepts, redirects included, and over
+// HTTP/1.1 (https too), where the network layer reads at most networkBuffer ahead. Each kind
+// of reply has a size limit, checked while the body streams in: past it the exchange is ended
 // at once and the reply carries no body.
 //
 // Completions run on the client's (main) thread, after post() has returned, exactly once.
@@ -111,6 +113,10 @@ public:
 
     const Limits &limits() const { return m_limits; }
 
+    // The TLS configuration of later https requests, in place of the default one (tests trust
+    // their own certificate with it).
+    void setSslConfiguration(const QSslConfiguration &configuration) { m_sslConfiguration = configuration; }
+
     // Whether the app sends requests to `url`: https with a host, or plain http only to a
     // loopback host (a development backend on this machine).
     static bool isAllowedAddress(const QUrl &url);
@@ -138,6 +144,7 @@ private:
 
     Timeouts m_timeouts;
     Limits m_limits;
+    std::optional<QSslConfiguration> m_sslConfiguration;
     QNetworkAccessManager *m_standard = nullptr;
     QNetworkAccessManager *m_narration = nullptr;
 };
