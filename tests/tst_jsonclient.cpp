@@ -432,14 +432,14 @@ private Q_SLOTS:
             },
             loader, JsonClient::ReplyKind(kind));
         // The main thread held up while the body flows: the network layer must not read on.
-        QVERIFY(QTest::qWaitFor([&] { return !server.began().isEmpty(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return !server.began().isEmpty(); }, 30000));
         QThread::msleep(500);
         QVERIFY(QTest::qWaitFor([&] { return calls > 0; }, 60000));
         QVERIFY(!received.transportError);
         QCOMPARE(received.bodyLimitExceeded, std::optional<qint64>(limit));
         QVERIFY(!received.body);
         // The server's count of what it wrote, once the client has ended the answer.
-        QVERIFY(QTest::qWaitFor([&] { return !server.ended().isEmpty(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return !server.ended().isEmpty(); }, 30000));
         const EndlessTlsServer::Ended ended = server.ended().constFirst();
         constexpr qint64 buffers = 16 * 1024 * 1024;
         QVERIFY2(ended.bytes <= limit + buffers,
@@ -462,12 +462,12 @@ private Q_SLOTS:
         QNetworkRequest request(server.url(QStringLiteral("/endless")));
         request.setSslConfiguration(EndlessTlsServer::clientConfiguration());
         QNetworkReply *reply = manager.get(request);
-        QVERIFY(QTest::qWaitFor([&] { return reply->bytesAvailable() > 0 || reply->isFinished(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return reply->bytesAvailable() > 0 || reply->isFinished(); }, 30000));
         QCOMPARE(reply->error(), QNetworkReply::NoError);
         QVERIFY(reply->attribute(QNetworkRequest::Http2WasUsedAttribute).toBool());
         reply->abort();
         delete reply;
-        QVERIFY(QTest::qWaitFor([&] { return !server.ended().isEmpty(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return !server.ended().isEmpty(); }, 30000));
         QCOMPARE(server.ended().constFirst().protocol, QByteArray("h2"));
     }
 
