@@ -19,6 +19,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// The loader the app asks a reply of this kind with.
+JsonClient::Loader loaderFor(JsonClient::ReplyKind kind)
+{
+    return kind == JsonClient::ReplyKind::narration ? JsonClient::Loader::narration : JsonClient::Loader::standard;
+}
+
 struct Outcome
 {
     int calls = 0;
@@ -281,9 +287,7 @@ private Q_SLOTS:
         server.setDefaultAnswer(answer);
 
         JsonClient client(JsonClient::Timeouts{}, limits, nullptr);
-        const JsonClient::Loader loader = JsonClient::ReplyKind(kind) == JsonClient::ReplyKind::narration
-                                              ? JsonClient::Loader::narration
-                                              : JsonClient::Loader::standard;
+        const JsonClient::Loader loader = loaderFor(JsonClient::ReplyKind(kind));
         const Outcome outcome = post(client, server.url(QStringLiteral("/x")), {}, loader, JsonClient::ReplyKind(kind));
         QCOMPARE(outcome.calls, 1);
         QVERIFY(!outcome.calledBeforeReturn);
@@ -367,9 +371,7 @@ private Q_SLOTS:
 
         JsonClient client;
         const qint64 limit = client.limits().of(JsonClient::ReplyKind(kind));
-        const JsonClient::Loader loader = JsonClient::ReplyKind(kind) == JsonClient::ReplyKind::narration
-                                              ? JsonClient::Loader::narration
-                                              : JsonClient::Loader::standard;
+        const JsonClient::Loader loader = loaderFor(JsonClient::ReplyKind(kind));
         int calls = 0;
         JsonClient::Reply received;
         qint64 sentAtEnd = 0;
@@ -419,9 +421,7 @@ private Q_SLOTS:
         JsonClient client;
         client.setSslConfiguration(EndlessTlsServer::clientConfiguration());
         const qint64 limit = client.limits().of(JsonClient::ReplyKind(kind));
-        const JsonClient::Loader loader = JsonClient::ReplyKind(kind) == JsonClient::ReplyKind::narration
-                                              ? JsonClient::Loader::narration
-                                              : JsonClient::Loader::standard;
+        const JsonClient::Loader loader = loaderFor(JsonClient::ReplyKind(kind));
         int calls = 0;
         JsonClient::Reply received;
         client.post(
