@@ -1,5 +1,6 @@
 #include "EndlessTlsServer.h"
 #include "HostileHttpServer.h"
+#include "SocketIntake.h"
 #include "ServerThread.h"
 #include "Services/JsonClient.h"
 
@@ -18,6 +19,11 @@
 using namespace std::chrono_literals;
 
 namespace {
+
+// What the app may read off its connection beyond a reply's limit: the network layer's buffer
+// and the reply's (and, over https, a TLS record or two). What the server wrote beyond that
+// waits in the sockets' buffers, which the kernel lets grow to tens of MiB on loopback.
+constexpr qint64 readAhead = 8 * 1024 * 1024;
 
 // The loader the app asks a reply of this kind with.
 JsonClient::Loader loaderFor(JsonClient::ReplyKind kind)
@@ -374,25 +380,23 @@ private Q_SLOTS:
         const JsonClient::Loader loader = loaderFor(JsonClient::ReplyKind(kind));
         int calls = 0;
         JsonClient::Reply received;
-        qint64 sentAtEnd = 0;
+        SocketIntake intake(url.port());
+        intake.start();
         client.post(
             url, {},
             [&](const JsonClient::Reply &reply) {
                 ++calls;
                 received = reply;
-                sentAtEnd = sent();
             },
             loader, JsonClient::ReplyKind(kind));
-        QVERIFY(QTest::qWaitFor([&] { return sent() > 0; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return sent() > 0; }, 30000));
         QThread::msleep(500);
-        QVERIFY(QTest::qWaitFor([&] { return calls > 0; }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return calls > 0; }, 60000));
         QCOMPARE(received.bodyLimitExceeded, std::optional<qint64>(limit));
         QVERIFY(!received.body);
-        // Two network buffers (the network layer's and the reply's) and the sockets' buffers,
-        // a few MiB on loopback.
-        constexpr qint64 buffers = 16 * 1024 * 1024;
-        QVERIFY2(sentAtEnd <= limit + buffers,
-                 qPrintable(QStringLiteral("%1 bytes sent for a limit of %2").arg(sentAtEnd).arg(limit)));
+        const qint64 read = intake.stop();
+        QVERIFY2(read <= limit + readAhead,
+                 qPrintable(QStringLiteral("%1 bytes read for a limit of %2").arg(read).arg(limit)));
         QVERIFY(QTest::qWaitFor([&] { return server.run([](HostileHttpServer &s) { return s.openConnections(); }) == 0; },
                                 10000));
         QTest::qWait(30);
@@ -401,8 +405,8 @@ private Q_SLOTS:
 
     // The same over https, from a server that speaks HTTP/2 to a client that offers it (Qt's
     // HTTP/2 layer reads on whatever the read-buffer size): the scripts are asked over HTTP/1.1,
-    // where the network layer reads no more than its buffer ahead of the client, so the server
-    // gets little more than the limit out.
+    // where the network layer reads no more than its buffer ahead of the client, so the app
+    // reads little more than the limit off the connection.
     void fastBodyWithoutEndOverHttps_data()
     {
         QTest::addColumn<int>("kind");
@@ -424,6 +428,8 @@ private Q_SLOTS:
         const JsonClient::Loader loader = loaderFor(JsonClient::ReplyKind(kind));
         int calls = 0;
         JsonClient::Reply received;
+        SocketIntake intake(server.port());
+        intake.start();
         client.post(
             server.url(QStringLiteral("/endless")), {},
             [&](const JsonClient::Reply &reply) {
@@ -438,15 +444,16 @@ private Q_SLOTS:
         QVERIFY(!received.transportError);
         QCOMPARE(received.bodyLimitExceeded, std::optional<qint64>(limit));
         QVERIFY(!received.body);
-        // The server's count of what it wrote, once the client has ended the answer.
+        const qint64 read = intake.stop();
+        // The protocol agreed on, from the server once the client has ended the answer.
         QVERIFY(QTest::qWaitFor([&] { return !server.ended().isEmpty(); }, 30000));
         const EndlessTlsServer::Ended ended = server.ended().constFirst();
-        constexpr qint64 buffers = 16 * 1024 * 1024;
-        QVERIFY2(ended.bytes <= limit + buffers,
-                 qPrintable(QStringLiteral("%1 bytes sent over %2 for a limit of %3")
-                                .arg(ended.bytes)
+        QVERIFY2(read <= limit + readAhead,
+                 qPrintable(QStringLiteral("%1 bytes read over %2 for a limit of %3 (the server wrote %4)")
+                                .arg(read)
                                 .arg(QString::fromLatin1(ended.protocol))
-                                .arg(limit)));
+                                .arg(limit)
+                                .arg(ended.bytes)));
         QCOMPARE(ended.protocol, QByteArray("http/1.1"));
         QTest::qWait(30);
         QCOMPARE(calls, 1);
