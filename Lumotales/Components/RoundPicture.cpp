@@ -1,17 +1,13 @@
 #include "RoundPicture.h"
 
 #include <QPainter>
-#include <QQuickWindow>
-#include <QtMath>
 
 #include <algorithm>
 
-RoundPicture::RoundPicture(QQuickItem *parent)
-    : TintedImage(parent)
-{
-}
+namespace {
 
-QImage RoundPicture::cutToCircle(QImage image)
+// `image` with everything outside the circle inscribed in it made transparent.
+QImage cutToCircle(QImage image)
 {
     if (image.isNull())
         return image;
@@ -34,13 +30,14 @@ QImage RoundPicture::cutToCircle(QImage image)
     return image;
 }
 
-void RoundPicture::paint(QPainter *painter)
+} // namespace
+
+RoundPicture::RoundPicture(QQuickItem *parent)
+    : TintedImage(parent)
 {
-    const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    const QSize px(qCeil(width() * dpr), qCeil(height() * dpr));
-    QImage img = cutToCircle(TintedImage::render(source(), px, fillMode(), tint()));
-    if (img.isNull())
-        return;
-    img.setDevicePixelRatio(dpr);
-    painter->drawImage(QPointF(0, 0), img);
+}
+
+QImage RoundPicture::rendered(const QSize &size) const
+{
+    return cutToCircle(TintedImage::rendered(size));
 }

@@ -12,9 +12,8 @@ class RoundPicture : public TintedImage
 public:
     explicit RoundPicture(QQuickItem *parent = nullptr);
 
-    void paint(QPainter *painter) override;
-
-    // `image` with everything outside the circle inscribed in it made transparent; the circle's
-    // edge is antialiased.
-    static QImage cutToCircle(QImage image);
+protected:
+    // The picture with everything outside its circle made transparent; the circle's edge is
+    // antialiased.
+    QImage rendered(const QSize &size) const override;
 };

@@ -119,11 +119,16 @@ QImage TintedImage::render(const QUrl &source, const QSize &size, FillMode mode,
     return out;
 }
 
+QImage TintedImage::rendered(const QSize &size) const
+{
+    return render(m_source, size, m_fillMode, m_tint);
+}
+
 void TintedImage::paint(QPainter *painter)
 {
     const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     const QSize px(qCeil(width() * dpr), qCeil(height() * dpr));
-    QImage img = render(m_source, px, m_fillMode, m_tint);
+    QImage img = rendered(px);
     if (img.isNull())
         return;
     img.setDevicePixelRatio(dpr);

@@ -45,6 +45,10 @@ Q_SIGNALS:
     void tintChanged();
     void fillModeChanged();
 
+protected:
+    // What paint() draws: the picture rendered into `size` device pixels.
+    virtual QImage rendered(const QSize &size) const;
+
 private:
     QUrl m_source;
     QColor m_tint;

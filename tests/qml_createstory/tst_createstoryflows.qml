@@ -311,15 +311,8 @@ Item {
         // field, also right after a click on the switch: what is typed next, spaces included,
         // goes to the end of the prompt and the switch stays as the click left it.
         function test_clickOnThePromptCardTypesAtTheEnd_data() {
-            return [
-                { tag: "first line", where: "first line" },
-                { tag: "strip above the suggestions", where: "strip above the suggestions" },
-                { tag: "suggestions heading", where: "suggestions heading" },
-                { tag: "between two suggestions", where: "between two suggestions" },
-                { tag: "below the field's text", where: "below the field's text" },
-                { tag: "left margin", where: "left margin" },
-                { tag: "bottom margin", where: "bottom margin" }
-            ]
+            return ["first line", "strip above the suggestions", "suggestions heading", "between two suggestions",
+                    "below the field's text", "left margin", "bottom margin"].map(function(where) { return { tag: where } })
         }
 
         function test_clickOnThePromptCardTypesAtTheEnd(data) {
@@ -340,7 +333,7 @@ Item {
                         && suggestionRow(tab, 2).y > suggestionRow(tab, 1).y
             }, 2000, "the rows are placed")
 
-            var point = cardPoint(tab, data.where)
+            var point = cardPoint(tab, data.tag)
             mouseClick(control(tab, "promptCard"), point.x, point.y)
             verify(field.activeFocus, "the field takes the focus")
             compare(field.cursorPosition, 2, "the cursor is at the end")
