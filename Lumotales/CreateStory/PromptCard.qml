@@ -152,7 +152,11 @@ Item {
                     text: promptSuffix
                     // Each new draw fades in.
                     NumberAnimation on opacity { from: 0; to: 1; duration: 250 }
-                    onClicked: root.suggestionTapped(suggestionId)
+                    // Typing goes on after the suggestion: the tapped row hides with the others.
+                    onClicked: {
+                        root.suggestionTapped(suggestionId)
+                        root.focusAtEnd()
+                    }
 
                     Text {
                         id: suggestionText

@@ -370,6 +370,36 @@ Item {
             compare(StoryGeneratorVM.storyPrompt, "Xloves the moon and the stars")
         }
 
+        // A suggestion taken by a tap, or reached with Tab and taken with Space or Enter: what
+        // is typed next goes on after its text, and the switch stays as it was.
+        function test_typingAfterASuggestionContinuesIt_data() {
+            return [{ tag: "tap" }, { tag: "Space", key: Qt.Key_Space }, { tag: "Enter", key: Qt.Key_Return }]
+        }
+
+        function test_typingAfterASuggestionContinuesIt(data) {
+            var tab = openTab()
+            var field = findChild(tab, "promptField")
+            verify(control(tab, "suggestions").visible)
+            var second = suggestionRow(tab, 1)
+            tryVerify(function() { return second.y > suggestionRow(tab, 0).y + suggestionRow(tab, 0).height / 2 },
+                      2000, "the rows are placed")
+            var suffix = second.promptSuffix
+            if (data.key === undefined) {
+                mouseClick(second)
+            } else {
+                tab.forceActiveFocus()
+                tabTo(second)
+                keyClick(data.key)
+            }
+            compare(StoryGeneratorVM.storyPrompt, suffix)
+            tryVerify(function() { return !control(tab, "suggestions").visible }, 2000, "the suggestions go")
+            verify(field.activeFocus, "the field has the keyboard")
+            compare(field.cursorPosition, suffix.length, "the cursor is at the end")
+            type(" and sings")
+            compare(StoryGeneratorVM.storyPrompt, suffix + " and sings")
+            verify(StoryGeneratorVM.isStoryPersonalizedToChild, "the switch is left alone")
+        }
+
         // The loading screen on its own, following the steps it is given.
         function test_loadingScreenSteps() {
             var view = createTemporaryObject(loadingComponent, window, { loadingType: 0, hasLoadingType: false })
