@@ -151,13 +151,18 @@ void MoonPlacement::schedule()
 {
     if (m_pending)
         return;
+    const bool wasSettled = settled();
     m_pending = true;
     QMetaObject::invokeMethod(this, &MoonPlacement::update, Qt::QueuedConnection);
+    if (wasSettled)
+        emit settledChanged();
 }
 
 void MoonPlacement::update()
 {
+    const bool wasSettled = settled();
     m_pending = false;
+    m_placed = true;
     if (!m_watchesItems)
         watchItems();
     QRectF spot;
@@ -174,8 +179,10 @@ void MoonPlacement::update()
         }
         spot = place(m_area->size(), rects, m_lowestTop);
     }
-    if (spot == m_rect)
-        return;
-    m_rect = spot;
-    emit rectChanged();
+    if (spot != m_rect) {
+        m_rect = spot;
+        emit rectChanged();
+    }
+    if (settled() != wasSettled)
+        emit settledChanged();
 }

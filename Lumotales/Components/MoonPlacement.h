@@ -25,6 +25,8 @@ class MoonPlacement : public QObject
     // The moon's picture box in the area's coordinates; empty while it is hidden.
     Q_PROPERTY(QRectF rect READ rect NOTIFY rectChanged)
     Q_PROPERTY(bool shown READ shown NOTIFY rectChanged)
+    // Placed for the items as they are now: no placement waits for a change to pass.
+    Q_PROPERTY(bool settled READ settled NOTIFY settledChanged)
 
 public:
     // Picture sizes tried, largest first (the crescent takes the middle of its halo).
@@ -52,6 +54,7 @@ public:
     void setLowestTop(qreal lowestTop);
     QRectF rect() const { return m_rect; }
     bool shown() const { return !m_rect.isEmpty(); }
+    bool settled() const { return m_placed && !m_pending; }
 
     // Places the moon now rather than after the pending geometry changes.
     Q_INVOKABLE void update();
@@ -61,6 +64,7 @@ Q_SIGNALS:
     void keepClearChanged();
     void lowestTopChanged();
     void rectChanged();
+    void settledChanged();
 
 private Q_SLOTS:
     void schedule();
@@ -81,5 +85,6 @@ private:
     QRectF m_rect;
     qreal m_lowestTop = defaultLowestTop;
     bool m_pending = false;
+    bool m_placed = false;
     bool m_watchesItems = true;
 };

@@ -13,6 +13,7 @@ Item {
     property real lowestTop: 0.45
     readonly property rect moonRect: placement.rect
     readonly property bool shown: placement.shown
+    readonly property bool settled: placement.settled
 
     MoonPlacement {
         id: placement

@@ -135,17 +135,12 @@ Item {
             verify(moon, "the screen has the moon")
             if (data.moon)
                 tryVerify(function() { return moon.visible }, 3000, "the moon finds a place")
-            var moonMeets = ""
-            tryVerify(function() {
-                moonMeets = ScreenItems.moonConflict(root, moon, ScreenItems.skyReadables(root))
-                return moonMeets === ""
-            }, 3000, moonMeets)
+            waitForNoProblem(function() { return ScreenItems.moonConflict(root, moon, ScreenItems.skyReadables(root)) })
 
             var stars = ScreenItems.mainStars(root)
             verify(stars, "the screen has the stars")
-            verify(stars.shownCount > 3, "stars are out: " + stars.shownCount)
-            var conflict = ""
-            tryVerify(function() { conflict = ScreenItems.starConflict(root, stars); return conflict === "" }, 3000, conflict)
+            waitForNoProblem(function() { return stars.shownCount > 3 ? "" : "stars out: " + stars.shownCount })
+            waitForNoProblem(function() { return ScreenItems.starConflict(root, stars) })
         }
 
         // Scrolled, the stars still keep clear of what now lies over them.
@@ -157,8 +152,7 @@ Item {
             // The next frames place the stars anew, clear of the rows where they lie now.
             tryVerify(function() { return JSON.stringify(stars.shownBoxes()) !== JSON.stringify(before) }, 3000,
                       "the stars follow the content")
-            var conflict = ""
-            tryVerify(function() { conflict = ScreenItems.starConflict(root, stars); return conflict === "" }, 3000, conflict)
+            waitForNoProblem(function() { return ScreenItems.starConflict(root, stars) })
             // The music button's band hides what scrolled up under it.
             verify(findChild(root, "headerBar").overContent)
         }

@@ -65,26 +65,23 @@ Item {
             verify(moon, "the screen has the moon")
             // Layouts settle and the moon finds its place; the stars find theirs each frame. The
             // content lies at the top: the bar's band of sky is away, and its button lies
-            // straight over the screen's sky.
-            var problem = ""
-            tryVerify(function() {
+            // straight over the screen's sky. The moon is judged once it is placed for the
+            // screen as it is then.
+            waitForNoProblem(function() {
                 var items = ScreenItems.skyReadables(root)
                 if (items.length < 2)
-                    problem = "the screen has no texts and controls yet"
-                else if (!items.some(function(entry) { return entry.item.objectName === data.overlay }))
-                    problem = data.overlay + " is not kept clear of"
-                else
-                    problem = ScreenItems.moonConflict(root, moon, items)
-                return problem === ""
-            }, 3000, problem)
+                    return "the screen has no texts and controls yet"
+                if (!items.some(function(entry) { return entry.item.objectName === data.overlay }))
+                    return data.overlay + " is not kept clear of"
+                return ScreenItems.moonConflict(root, moon, items)
+            })
             verify(!findChild(root, "skyBand").visible, "the band of sky is away")
 
             var stars = ScreenItems.mainStars(root)
             verify(stars, "the screen has the stars")
-            tryVerify(function() { return stars.shownCount > 3 }, 3000, "stars are out: " + stars.shownCount)
+            waitForNoProblem(function() { return stars.shownCount > 3 ? "" : "stars out: " + stars.shownCount })
             // The stars are placed again on the next frames if anything still moved.
-            var conflict = ""
-            tryVerify(function() { conflict = ScreenItems.starConflict(root, stars); return conflict === "" }, 3000, conflict)
+            waitForNoProblem(function() { return ScreenItems.starConflict(root, stars) })
         }
     }
 }

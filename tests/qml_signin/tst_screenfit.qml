@@ -94,11 +94,7 @@ Item {
             // Where there is room, the moon is there; where there is none, it hides.
             if (data.moon)
                 tryVerify(function() { return moon.visible }, 3000, "the moon finds a place")
-            var moonMeets = ""
-            tryVerify(function() {
-                moonMeets = ScreenItems.moonConflict(root, moon, readablesOf(screen, root))
-                return moonMeets === ""
-            }, 3000, moonMeets)
+            waitForNoProblem(function() { return ScreenItems.moonConflict(root, moon, readablesOf(screen, root)) })
             for (var j = 0; j < items.length; ++j) {
                 var r = items[j].box
                 verify(r.x >= -0.5 && r.x + r.width <= data.width + 0.5,
@@ -115,14 +111,9 @@ Item {
             var screen = data.screen < 0 ? root : root.currentScreen
             var stars = ScreenItems.mainStars(screen)
             verify(stars, "the screen has the stars")
-            verify(stars.shownCount > 3, "stars are out: " + stars.shownCount)
+            waitForNoProblem(function() { return stars.shownCount > 3 ? "" : "stars out: " + stars.shownCount })
             // The stars are placed again on the next frames if anything still moved.
-            var conflict = ScreenItems.starConflict(screen, stars)
-            for (var k = 0; k < 30 && conflict !== ""; ++k) {
-                wait(100)
-                conflict = ScreenItems.starConflict(screen, stars)
-            }
-            compare(conflict, "", "no star on a text or control")
+            waitForNoProblem(function() { return ScreenItems.starConflict(screen, stars) }, 3000, "no star on a text or control")
         }
 
         function test_landingTextsStayAboveTheCard_data() { return sizes() }

@@ -85,9 +85,11 @@ QtObject {
         return ""
     }
 
-    // What the shown `moon` meets among `items` (entries of readables()), or "": a moon of a
-    // real size that meets nothing.
+    // What the `moon` meets among `items` (entries of readables()), or "": a moon placed for
+    // the screen as it is now, hidden or of a real size that meets nothing.
     function moonConflict(root, moon, items) {
+        if (!moon.parent.settled)
+            return "the moon waits for its place"
         if (!moon.visible)
             return ""
         var m = moon.mapToItem(root, 0, 0, moon.width, moon.height)
@@ -105,6 +107,7 @@ QtObject {
 
     // An item as a failure names it.
     function describe(item) {
-        return (item.objectName || item.text || item.toString()).toString().substring(0, 40)
+        var name = item.objectName || (item.text === undefined ? "" : String(item.text).trim())
+        return (name || item.toString()).substring(0, 40)
     }
 }

@@ -23,6 +23,18 @@ TestCase {
         return findChild(parent, name)
     }
 
+    // Calls `check` until it answers "" (all is well), for up to `timeout` ms (3000 without
+    // it); fails with what it answered last, after `what` when given.
+    function waitForNoProblem(check, timeout, what) {
+        var deadline = Date.now() + (timeout || 3000)
+        var problem = check()
+        while (problem !== "" && Date.now() < deadline) {
+            wait(50)
+            problem = check()
+        }
+        verify(problem === "", what ? what + ": " + problem : problem)
+    }
+
     // Types `text` key by key where the focus is.
     function type(text) {
         for (var i = 0; i < text.length; ++i)
