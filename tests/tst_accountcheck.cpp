@@ -294,6 +294,9 @@ private Q_SLOTS:
         QVERIFY(*created);
         const QString uid = w.auth->currentUser()->uid;
         QVERIFY(w.write(QStringLiteral("users/") + uid, accountDocument(uid, QStringLiteral("old@example.com"), 1)));
+        // However long the machine stalls before the exit, the step's second can't run out.
+        PendingWork::holdSteps(true);
+        const auto release = qScopeGuard([] { PendingWork::holdSteps(false); });
         {
             UserVM vm;
             QTRY_VERIFY(vm.currentUser());
@@ -314,7 +317,7 @@ private Q_SLOTS:
                 vm.checkAccountVerificationAndEmailChanges();
                 QTRY_VERIFY(w.hasLineStartingWith(QStringLiteral("checkAndUpdateUserInfoEmailAddress - email address is different")));
             }
-            // The step still waits for its second, so the exit is what runs it.
+            // The step still waits, so the exit is what runs it.
             QCOMPARE(PendingWork::waitingCount(), 1);
             PendingWork::finish();
             QCOMPARE(PendingWork::waitingCount(), 0);

@@ -18,18 +18,22 @@ namespace {
 class LaterStep : public QObject
 {
 public:
-    LaterStep(int delayMs, QObject *context, std::function<void()> step)
+    LaterStep(int delayMs, QObject *context, std::function<void()> step, bool held)
         : QObject(context)
         , m_step(std::move(step))
+        , m_delayMs(delayMs)
     {
         m_timer.setSingleShot(true);
         // A coarse timer may fire up to 5 % early; a step asked for in a second waits a second.
         m_timer.setTimerType(Qt::PreciseTimer);
         connect(&m_timer, &QTimer::timeout, this, &LaterStep::run);
-        m_timer.start(delayMs);
+        if (!held)
+            startTimer();
     }
 
-    int remainingMs() const { return m_timer.remainingTime(); }
+    void startTimer() { m_timer.start(m_delayMs); }
+    bool isTimed() const { return m_timer.isActive(); }
+    int remainingMs() const { return m_timer.isActive() ? m_timer.remainingTime() : m_delayMs; }
 
     // Runs the step once, whether its time has come or the app ends first.
     void run();
@@ -37,7 +41,10 @@ public:
 private:
     QTimer m_timer;
     std::function<void()> m_step;
+    int m_delayMs;
 };
+
+bool s_held = false;
 
 // The steps not yet run, in the order they were asked for.
 QList<QPointer<LaterStep>> &waitingSteps()
@@ -92,7 +99,18 @@ namespace PendingWork {
 void later(int delayMs, QObject *context, std::function<void()> step)
 {
     Q_ASSERT(context);
-    waitingSteps().append(new LaterStep(delayMs, context, std::move(step)));
+    waitingSteps().append(new LaterStep(delayMs, context, std::move(step), s_held));
+}
+
+void holdSteps(bool held)
+{
+    s_held = held;
+    if (held)
+        return;
+    for (const QPointer<LaterStep> &step : std::as_const(waitingSteps())) {
+        if (step && !step->isTimed())
+            step->startTimer();
+    }
 }
 
 int waitingCount()

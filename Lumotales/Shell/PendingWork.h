@@ -15,6 +15,10 @@ void later(int delayMs, QObject *context, std::function<void()> step);
 // How many steps wait for their time.
 int waitingCount();
 
+// While held, steps wait for finish() however long it takes to come: their timers start
+// when the hold ends. For tests that show the exit runs a step, on a machine of any speed.
+void holdSteps(bool held);
+
 // Runs the work already under way to its end, as far as it needs no network: the steps
 // waiting to run later, what waits in the event queue (the local store's operations, each
 // for its turn, and those they start in turn) and the worker threads whose results go there
