@@ -365,6 +365,11 @@ bool LumotalesApp::start(QQmlApplicationEngine &engine)
     return true;
 }
 
+int LumotalesApp::exitCode(int eventLoopExitCode) const
+{
+    return m_startupCheck->hasProblem() ? refusedStartExitCode : eventLoopExitCode;
+}
+
 int LumotalesApp::finish(int exitCode)
 {
     PendingWork::finish();

@@ -78,6 +78,11 @@ public:
     // the window fails to load.
     bool start(QQmlApplicationEngine &engine);
 
+    // A start refused for the data folder ends with this status, however the window went.
+    static constexpr int refusedStartExitCode = 1;
+    // The process's exit status once the event loop has returned `eventLoopExitCode`.
+    int exitCode(int eventLoopExitCode) const;
+
     // Ends the app once its event loop has returned: the writes already handed to the local
     // store are finished first (PendingWork::finish), then the process ends at once with
     // `exitCode`, without tearing down the scene, the web engine and the media back end,

@@ -24,5 +24,5 @@ int main(int argc, char *argv[])
     QQmlApplicationEngine engine;
     if (!lumotales.start(engine))
         return 1;
-    return LumotalesApp::finish(app.exec());
+    return LumotalesApp::finish(lumotales.exitCode(app.exec()));
 }

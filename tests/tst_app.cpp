@@ -1,4 +1,5 @@
 #include "BackgroundMusicPlayerVM.h"
+#include "DataFolderFixtures.h"
 #include "LumotalesApp.h"
 #include "Shell/PendingWork.h"
 #include "StoreHelpers.h"
@@ -190,46 +191,56 @@ private Q_SLOTS:
     }
 
     // The process ends with its window, however the window went: closed as a window manager
-    // closes it, or destroyed by another program without asking (Qt sees no close then).
+    // closes it, or destroyed by another program without asking (Qt sees no close then); with
+    // status 0, or 1 when the start was refused for the data folder.
     void processEndsWithItsWindow_data()
     {
         QTest::addColumn<bool>("destroyed");
-        QTest::newRow("closed by the window manager") << false;
-        QTest::newRow("destroyed by another program") << true;
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("closed by the window manager") << false << false;
+        QTest::newRow("destroyed by another program") << true << false;
+        QTest::newRow("refused start, closed by the window manager") << false << true;
+        QTest::newRow("refused start, destroyed by another program") << true << true;
     }
 
     void processEndsWithItsWindow()
     {
         QFETCH(bool, destroyed);
+        QFETCH(bool, refused);
         VirtualDisplay display;
         QVERIFY2(display.isUp(), "Xvfb (installed by scripts/setup) did not start");
         QTemporaryDir dir;
+        QString dataDir = dir.path();
+        if (refused)
+            dataDir = DataFolderFixtures::make(QStringLiteral("settings file is a folder"), dir.filePath(QStringLiteral("base"))).dataDir;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), display.name());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         QProcess app;
         app.setProcessEnvironment(env);
-        app.start(QStringLiteral(LUMOTALES_BINARY), {QStringLiteral("--data-dir"), dir.path()});
+        app.start(QStringLiteral(LUMOTALES_BINARY), {QStringLiteral("--data-dir"), dataDir});
         QVERIFY(app.waitForStarted());
         std::optional<xcb_window_t> window;
         QVERIFY(QTest::qWaitFor(
             [&] { return app.state() == QProcess::NotRunning || (window = x11windows::windowOf(display.connection(), app.processId())); },
             60000));
-        QVERIFY2(window, qPrintable(QString::fromLocal8Bit(app.readAllStandardError())));
+        QString err = QString::fromLocal8Bit(app.readAllStandardError());
+        QVERIFY2(window, qPrintable(err));
         if (destroyed)
             x11windows::destroyWindow(display.connection(), *window);
         else
             x11windows::requestClose(display.connection(), *window);
         const bool ended = app.waitForFinished(60000);
-        const QString err = QString::fromLocal8Bit(app.readAllStandardError());
+        err += QString::fromLocal8Bit(app.readAllStandardError());
         if (!ended) {
             app.kill();
             app.waitForFinished();
         }
         QVERIFY2(ended, "the app still runs a minute after its window went");
         QCOMPARE(app.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(app.exitCode(), 0);
+        QCOMPARE(app.exitCode(), refused ? LumotalesApp::refusedStartExitCode : 0);
+        QCOMPARE(err.contains(QStringLiteral("Start-up - Failed: ")), refused);
         QCOMPARE(err.contains(QStringLiteral("Quit - the window was destroyed by another program")), destroyed);
     }
 

@@ -1,7 +1,8 @@
 // A start on a data folder the app cannot use writes nothing: the app starts in a process
 // of its own, exactly as its entry point starts it, shows what is wrong, and every path,
-// size, time, right and byte below the folder is as before. The command-line action on
-// such a folder changes nothing either.
+// size, time, right and byte below the folder is as before; however it is ended, the
+// process ends as a failure. The command-line action on such a folder changes nothing
+// either.
 
 #include "LumotalesApp.h"
 #include "Shell/StartupCheck.h"
@@ -119,6 +120,66 @@ int startOn(int &argc, char **argv, const QString &dataDir, bool asOrdinaryUser)
     return shown;
 }
 
+// The item named `name` among the items shown under `item`.
+QQuickItem *itemNamed(QQuickItem *item, QStringView name)
+{
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = itemNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// The end mode's answer when the window was still open a minute after `way` was tried.
+constexpr int stillOpen = 7;
+
+// The end mode: the app's entry point on `dataDir`, ended once its window shows by `way`
+// ("Escape", "Return", "Enter", "Quit" clicked, or the window "closed"), then through the
+// app's own exit, whose status the process ends with.
+int endBy(int &argc, char **argv, const QString &dataDir, const QString &way)
+{
+    LumotalesApp::prepareWebView();
+    QGuiApplication application(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Lumotales"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Lumotales"));
+    LumotalesApp::applyOptions({QStringLiteral("lumotales"), QStringLiteral("--data-dir"), dataDir});
+    LumotalesApp::loadFonts();
+    LumotalesApp lumotales;
+    QQmlApplicationEngine engine;
+    if (!lumotales.start(engine))
+        return nothing;
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    const auto end = [window, way] {
+        if (way == u"Escape") {
+            QTest::keyClick(window, Qt::Key_Escape);
+        } else if (way == u"Return") {
+            QTest::keyClick(window, Qt::Key_Return);
+        } else if (way == u"Enter") {
+            QTest::keyClick(window, Qt::Key_Enter, Qt::KeypadModifier);
+        } else if (way == u"Quit") {
+            QQuickItem *button = itemNamed(window->contentItem(), u"quitButton");
+            if (button)
+                QTest::mouseClick(window, Qt::LeftButton, {},
+                                  button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        } else {
+            window->close();
+        }
+    };
+    QObject::connect(window, &QQuickWindow::frameSwapped, &application, end,
+                     Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    bool timedOut = false;
+    QTimer::singleShot(60000, &application, [&timedOut] {
+        timedOut = true;
+        QCoreApplication::quit();
+    });
+    const int eventLoopExitCode = QGuiApplication::exec();
+    if (timedOut)
+        return stillOpen;
+    return LumotalesApp::finish(lumotales.exitCode(eventLoopExitCode));
+}
+
 } // namespace
 
 class TestRefusedStart : public QObject
@@ -200,6 +261,39 @@ private Q_SLOTS:
         QVERIFY(changes.contains(QStringLiteral("changed .")));
     }
 
+    // However a refused start ends, by the view's keys, its Quit button or the window
+    // closing, the process ends with status 1, so a launcher or a script sees that the app
+    // did not start; the app on a good folder ends with 0. Still open: the keys went nowhere.
+    void refusedStartEndsAsAFailure_data()
+    {
+        QTest::addColumn<QString>("folder"); // a bad folder's name, or none
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("status");
+        const QString bad = QStringLiteral("settings file is a folder");
+        for (const char *way : {"Escape", "Return", "Enter", "Quit", "closed"})
+            QTest::addRow("refused, %s", way) << bad << QString::fromLatin1(way) << LumotalesApp::refusedStartExitCode;
+        QTest::newRow("good folder, closed") << QString() << QStringLiteral("closed") << 0;
+    }
+
+    void refusedStartEndsAsAFailure()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, way);
+        QFETCH(int, status);
+        const QString base = newBase();
+        QString dataDir = QDir(base).filePath(QStringLiteral("lumotales"));
+        if (!folder.isEmpty())
+            dataDir = fixtures::make(folder, base).dataDir;
+        else
+            QVERIFY(QDir().mkpath(base));
+        QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--end-by"), way, dataDir});
+        QVERIFY(process.waitForFinished(120000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), status);
+    }
+
     void actionCodeOnABadFolderWritesNothing_data()
     {
         QTest::addColumn<QString>("name");
@@ -263,6 +357,8 @@ int main(int argc, char *argv[])
     }();
     if (arguments.size() >= 3 && arguments.at(1) == u"--start-on")
         return startOn(argc, argv, arguments.at(2), arguments.contains(QStringLiteral("--as-ordinary-user")));
+    if (arguments.size() >= 4 && arguments.at(1) == u"--end-by")
+        return endBy(argc, argv, arguments.at(3), arguments.at(2));
     QGuiApplication application(argc, argv);
     TestRefusedStart test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -1,8 +1,9 @@
 import QtQuick
 import Lumotales
 
-// The window's content: what start-up found wrong with the data folder, or the app.
-Item {
+// The window's content: what start-up found wrong with the data folder, or the app. A focus
+// scope, so that the keyboard reaches the view it shows.
+FocusScope {
     id: root
     objectName: "appRoot"
 

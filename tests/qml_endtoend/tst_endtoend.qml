@@ -124,9 +124,15 @@ Item {
             mouseClick(waitForControl(waitForAuthScreen("homeAuthView"), "signUpButton"))
             var signUp = waitForAuthScreen("signupView")
             typeInto(waitForControl(signUp, "nameField"), parentName)
-            typeInto(waitForControl(signUp, "emailField"), email)
-            typeInto(waitForControl(signUp, "passwordField"), password)
-            typeInto(waitForControl(signUp, "confirmPasswordField"), password)
+            // Tab leads on from field to field.
+            var fields = ["emailField", "passwordField", "confirmPasswordField"]
+            var texts = [email, password, password]
+            for (var i = 0; i < fields.length; ++i) {
+                keyClick(Qt.Key_Tab)
+                compare(focusName(), fields[i])
+                type(texts[i])
+            }
+            compare(control(signUp, "emailField").text, email)
             mouseClick(waitForControl(signUp, "signUpButton"))
 
             var verification = waitForSignedInScreen("emailVerificationView")
@@ -318,7 +324,8 @@ Item {
             tryCompare(findChild(reading, "detail").audioPlayerVM, "isPlaying", false, 3000)
             verify(!TestPlayers.latestNarrationPlayer().playing, "the narration stopped")
 
-            mouseClick(waitForControl(reading, "closeButton"))
+            // Escape closes the story.
+            keyClick(Qt.Key_Escape)
             waitForHomeRoot()
             compare(UserVM.navigation.navPathCount, 0)
             var tab = home().tabScreen
