@@ -126,7 +126,7 @@ FocusScope {
             Keys.onEnterPressed: form.showProfilePicPicker = true
             Keys.onSpacePressed: form.showProfilePicPicker = true
 
-            RoundPicture {
+            CirclePicture {
                 objectName: "picture"
                 anchors.fill: parent
                 source: ImageResource.url(BuiltInProfilePic.imageResource(root.childVM.profilePic))

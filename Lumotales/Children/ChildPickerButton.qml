@@ -42,7 +42,7 @@ Item {
         height: root.imageHeight
         spacing: 10
 
-        RoundPicture {
+        CirclePicture {
             objectName: "picture"
             Layout.preferredWidth: root.imageHeight
             Layout.preferredHeight: root.imageHeight

@@ -50,7 +50,7 @@ Item {
         anchors.bottomMargin: root.vPadding
         spacing: 15
 
-        RoundPicture {
+        CirclePicture {
             objectName: "picture"
             Layout.preferredWidth: root.imageHeight
             Layout.preferredHeight: root.imageHeight

@@ -41,7 +41,7 @@ Item {
         height: root.imageHeight
         spacing: 15
 
-        RoundPicture {
+        CirclePicture {
             objectName: "picture"
             Layout.preferredWidth: root.imageHeight
             Layout.preferredHeight: root.imageHeight

@@ -24,7 +24,7 @@ Item {
     Keys.onEnterPressed: root.clicked()
     Keys.onSpacePressed: root.clicked()
 
-    RoundPicture {
+    CirclePicture {
         id: picture
         objectName: "picture"
         anchors.fill: parent

@@ -21,7 +21,7 @@ target_sources(lumotales_core PRIVATE
     Components/SymbolGlyphs.h Components/SymbolGlyphs.cpp
     Components/TabBarItems.h Components/TabBarItems.cpp
     Components/TextStyle.h Components/TextStyle.cpp
-    Components/RoundPicture.h Components/RoundPicture.cpp
+    Components/CirclePicture.h Components/CirclePicture.cpp
     Components/TintedImage.h Components/TintedImage.cpp
     Components/WebEngine.h Components/WebEngine.cpp
     Components/WebPageLoad.h Components/WebPageLoad.cpp

@@ -104,7 +104,7 @@ FocusScope {
                 anchors.margins: 15
                 spacing: 15
 
-                RoundPicture {
+                CirclePicture {
                     Layout.preferredWidth: 55
                     Layout.preferredHeight: 55
                     Layout.alignment: Qt.AlignVCenter

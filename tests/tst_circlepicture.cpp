@@ -1,8 +1,8 @@
-// The round pictures of the children and the account: nothing of a picture shows outside its
-// circle, on its own on a dark background and in each control that shows a child's picture,
-// at the run's pixel ratio (tests/CMakeLists.txt runs it at 1 and at 4).
+// The pictures of the children and the account, cut to their circle: nothing of a picture
+// shows outside the circle, on its own on a dark background and in each control that shows
+// a child's picture, at the run's pixel ratio (tests/CMakeLists.txt runs it at 1 and at 4).
 
-#include "Components/RoundPicture.h"
+#include "Components/CirclePicture.h"
 #include "LumotalesApp.h"
 
 #include <QFile>
@@ -73,7 +73,7 @@ qreal expectedRatio()
 
 } // namespace
 
-class TestRoundPicture : public QObject
+class TestCirclePicture : public QObject
 {
     Q_OBJECT
 
@@ -162,7 +162,7 @@ private Q_SLOTS:
         QFETCH(QString, source);
         QFETCH(int, size);
         auto view = show(QStringLiteral("Item { width: %1; height: %1\n"
-                                        "RoundPicture { objectName: \"picture\"; x: 4; y: 4; width: %2; height: %2;"
+                                        "CirclePicture { objectName: \"picture\"; x: 4; y: 4; width: %2; height: %2;"
                                         " source: \"%3\" } }").arg(size + 8).arg(size).arg(source).toUtf8());
         QVERIFY(view);
         QQuickItem *picture = findPicture(*view);
@@ -205,7 +205,7 @@ private Q_SLOTS:
         QVERIFY(view);
         QQuickItem *picture = findPicture(*view);
         QVERIFY(picture);
-        QVERIFY2(qobject_cast<RoundPicture *>(picture), "the control draws its picture round");
+        QVERIFY2(qobject_cast<CirclePicture *>(picture), "the control draws its picture round");
         const QImage shown = grab(*view);
         const qreal ratio = drawnRatio(*view, shown);
         QCOMPARE(ratio, expectedRatio());
@@ -218,5 +218,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestRoundPicture)
-#include "tst_roundpicture.moc"
+QTEST_MAIN(TestCirclePicture)
+#include "tst_circlepicture.moc"

@@ -1,4 +1,4 @@
-#include "RoundPicture.h"
+#include "CirclePicture.h"
 
 #include <QPainter>
 
@@ -32,12 +32,12 @@ QImage cutToCircle(QImage image)
 
 } // namespace
 
-RoundPicture::RoundPicture(QQuickItem *parent)
+CirclePicture::CirclePicture(QQuickItem *parent)
     : TintedImage(parent)
 {
 }
 
-QImage RoundPicture::rendered(const QSize &size) const
+QImage CirclePicture::rendered(const QSize &size) const
 {
     return cutToCircle(TintedImage::rendered(size));
 }
