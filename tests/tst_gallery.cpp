@@ -807,6 +807,11 @@ private Q_SLOTS:
                                               << QSize(390, 844);
         QTest::newRow("startup_newer_version") << int(Kind::newerVersion) << home + "/cloud/documents.sqlite"
                                                << QString() << QSize(390, 844);
+        QTest::newRow("startup_settings_unreadable") << int(Kind::settingsNotReadable) << home + "/settings.ini"
+                                                     << "Permission denied" << QSize(390, 844);
+        QTest::newRow("startup_settings_unreadable_small_window")
+            << int(Kind::settingsNotReadable) << QStringLiteral("/tmp/lumo/settings.ini") << "Permission denied"
+            << QSize(320, 560);
         QTest::newRow("startup_damaged_small_window")
             << int(Kind::damaged)
             << "/media/mia/backup-drive/very-long-folder-name-of-an-old-backup-2023/Lumotales/cloud/documents.sqlite"

@@ -23,6 +23,7 @@ target_sources(lumotales_core PRIVATE
     Components/TextStyle.h Components/TextStyle.cpp
     Components/CirclePicture.h Components/CirclePicture.cpp
     Components/TintedImage.h Components/TintedImage.cpp
+    Components/WholeWords.h Components/WholeWords.cpp
     Components/WebEngine.h Components/WebEngine.cpp
     Components/WebPageLoad.h Components/WebPageLoad.cpp
     Components/WebPagePolicy.h Components/WebPagePolicy.cpp

@@ -54,7 +54,8 @@ Item {
             TextEdit {
                 objectName: "message"
                 Layout.fillWidth: true
-                text: StartupCheck.message
+                // Breaks between words; a path breaks only where it can't fit on a line.
+                text: WholeWords.text(StartupCheck.message)
                 color: "white"
                 font: TextStyle.font(TextStyle.body, Font.DemiBold)
                 wrapMode: TextEdit.WrapAtWordBoundaryOrAnywhere
@@ -63,12 +64,12 @@ Item {
                 selectByMouse: true
                 activeFocusOnTab: false
                 Accessible.role: Accessible.StaticText
-                Accessible.name: text
+                Accessible.name: StartupCheck.message
             }
             TextEdit {
                 objectName: "advice"
                 Layout.fillWidth: true
-                text: StartupCheck.advice
+                text: WholeWords.text(StartupCheck.advice)
                 color: "white"
                 font: TextStyle.font(TextStyle.callout, Font.Normal)
                 wrapMode: TextEdit.WrapAtWordBoundaryOrAnywhere
@@ -77,7 +78,7 @@ Item {
                 selectByMouse: true
                 activeFocusOnTab: false
                 Accessible.role: Accessible.StaticText
-                Accessible.name: text
+                Accessible.name: StartupCheck.advice
             }
             GradientButton {
                 objectName: "copyPathButton"
