@@ -144,8 +144,8 @@ Item {
             tryVerify(function() { return moon.visible }, 2000, "the moon is out")
             tryVerify(function() {
                 var m = moon.mapToItem(tab, 0, 0, moon.width, moon.height)
-                return !ScreenItems.intersects(m, button)
-            }, 3000, "the moon keeps clear of the button")
+                return moon.parent.settled && !ScreenItems.intersects(m, button)
+            }, 3000, "the moon, placed, keeps clear of the button")
             verify(!bar.overContent)
             compare(band.opacity, 0)
 
