@@ -17,6 +17,8 @@
 #include <QThread>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <map>
+
 Q_IMPORT_QML_PLUGIN(LumotalesPlugin)
 
 namespace {
@@ -66,11 +68,127 @@ private:
     xcb_connection_t *m_connection = nullptr;
 };
 
+// Text on the clipboard and the selection of a virtual display, put there as another
+// program puts it: handed to whoever asks for it, with a count of the asks and of the
+// selections taken away from it.
+class SelectionOwner
+{
+public:
+    SelectionOwner(xcb_connection_t *connection, const QByteArray &clipboardText, const QByteArray &selectionText)
+        : m_connection(connection)
+        , m_window(xcb_generate_id(connection))
+        , m_clipboard(x11windows::atom(connection, "CLIPBOARD"))
+        , m_targets(x11windows::atom(connection, "TARGETS"))
+        , m_utf8(x11windows::atom(connection, "UTF8_STRING"))
+        , m_texts{{m_clipboard, clipboardText}, {XCB_ATOM_PRIMARY, selectionText}}
+    {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, m_window, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
+        for (const auto &[selection, text] : m_texts)
+            xcb_set_selection_owner(connection, m_window, selection, XCB_CURRENT_TIME);
+        xcb_flush(connection);
+    }
+    ~SelectionOwner() { xcb_destroy_window(m_connection, m_window); }
+    SelectionOwner(const SelectionOwner &) = delete;
+    SelectionOwner &operator=(const SelectionOwner &) = delete;
+
+    // Answers what was asked since the last call.
+    void serve()
+    {
+        while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+            const uint8_t type = event->response_type & 0x7f;
+            if (type == XCB_SELECTION_CLEAR)
+                ++m_lost;
+            if (type == XCB_SELECTION_REQUEST)
+                answer(*reinterpret_cast<xcb_selection_request_event_t *>(event));
+            std::free(event);
+        }
+    }
+
+    int asks() const { return m_asks; }
+    int lost() const { return m_lost; }
+    bool ownsBoth() const
+    {
+        for (const auto &[selection, text] : m_texts) {
+            xcb_get_selection_owner_reply_t *reply =
+                xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, selection), nullptr);
+            const bool owns = reply && reply->owner == m_window;
+            std::free(reply);
+            if (!owns)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    void answer(const xcb_selection_request_event_t &request)
+    {
+        ++m_asks;
+        xcb_atom_t property = request.property == XCB_NONE ? request.target : request.property;
+        if (request.target == m_targets) {
+            const xcb_atom_t targets[] = {m_targets, m_utf8};
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property, XCB_ATOM_ATOM, 32, 2,
+                                targets);
+        } else if (m_texts.contains(request.selection)) {
+            const QByteArray &text = m_texts.at(request.selection);
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property, m_utf8, 8,
+                                uint32_t(text.size()), text.constData());
+        } else {
+            property = XCB_NONE;
+        }
+        xcb_selection_notify_event_t notify{};
+        notify.response_type = XCB_SELECTION_NOTIFY;
+        notify.time = request.time;
+        notify.requestor = request.requestor;
+        notify.selection = request.selection;
+        notify.target = request.target;
+        notify.property = property;
+        xcb_send_event(m_connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&notify));
+        xcb_flush(m_connection);
+    }
+
+    xcb_connection_t *m_connection;
+    xcb_window_t m_window;
+    xcb_atom_t m_clipboard;
+    xcb_atom_t m_targets;
+    xcb_atom_t m_utf8;
+    std::map<xcb_atom_t, QByteArray> m_texts;
+    int m_asks = 0;
+    int m_lost = 0;
+};
+
 } // namespace
 
 class TestApp : public QObject
 {
     Q_OBJECT
+
+    // Starts the app on `display` with `dataDir`; its window once it shows, or none when the
+    // app ended first (`err` has what it said so far).
+    static std::optional<xcb_window_t> startOn(const VirtualDisplay &display, const QString &dataDir, QProcess &app,
+                                               QString &err)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display.name());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        app.setProcessEnvironment(env);
+        app.start(QStringLiteral(LUMOTALES_BINARY), {QStringLiteral("--data-dir"), dataDir});
+        if (!app.waitForStarted()) {
+            err = app.errorString();
+            return std::nullopt;
+        }
+        std::optional<xcb_window_t> window;
+        (void)QTest::qWaitFor(
+            [&] {
+                return app.state() == QProcess::NotRunning
+                       || (window = x11windows::windowOf(display.connection(), app.processId()));
+            },
+            60000);
+        err = QString::fromLocal8Bit(app.readAllStandardError());
+        return window;
+    }
 
 private Q_SLOTS:
     void windowOpensWithPhoneSize()
@@ -213,19 +331,9 @@ private Q_SLOTS:
         QString dataDir = dir.path();
         if (refused)
             dataDir = DataFolderFixtures::make(QStringLiteral("settings file is a folder"), dir.filePath(QStringLiteral("base"))).dataDir;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display.name());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         QProcess app;
-        app.setProcessEnvironment(env);
-        app.start(QStringLiteral(LUMOTALES_BINARY), {QStringLiteral("--data-dir"), dataDir});
-        QVERIFY(app.waitForStarted());
-        std::optional<xcb_window_t> window;
-        QVERIFY(QTest::qWaitFor(
-            [&] { return app.state() == QProcess::NotRunning || (window = x11windows::windowOf(display.connection(), app.processId())); },
-            60000));
-        QString err = QString::fromLocal8Bit(app.readAllStandardError());
+        QString err;
+        const std::optional<xcb_window_t> window = startOn(display, dataDir, app, err);
         QVERIFY2(window, qPrintable(err));
         if (destroyed)
             x11windows::destroyWindow(display.connection(), *window);
@@ -242,6 +350,52 @@ private Q_SLOTS:
         QCOMPARE(app.exitCode(), refused ? LumotalesApp::refusedStartExitCode : 0);
         QCOMPARE(err.contains(QStringLiteral("Start-up - Failed: ")), refused);
         QCOMPARE(err.contains(QStringLiteral("Quit - the window was destroyed by another program")), destroyed);
+    }
+
+    // While the refusal window shows, texts that another program puts on the clipboard and
+    // the selection (with word joiners, as the window's own texts have) are neither read nor
+    // taken over by the app.
+    void otherProgramsClipboardIsLeftAlone()
+    {
+        VirtualDisplay display;
+        QVERIFY2(display.isUp(), "Xvfb (installed by scripts/setup) did not start");
+        QTemporaryDir dir;
+        const QString dataDir =
+            DataFolderFixtures::make(QStringLiteral("settings file is a folder"), dir.filePath(QStringLiteral("base"))).dataDir;
+        QProcess app;
+        QString err;
+        const std::optional<xcb_window_t> window = startOn(display, dataDir, app, err);
+        QVERIFY2(window, qPrintable(err));
+
+        const QString joiner(QChar(0x2060));
+        SelectionOwner other(display.connection(), QString(QStringLiteral("data-") + joiner + QStringLiteral("dir")).toUtf8(), joiner.toUtf8());
+        // The app hears of the change at once; a second is long enough for it to ask.
+        (void)QTest::qWaitFor(
+            [&] {
+                other.serve();
+                return other.asks() > 0 || other.lost() > 0;
+            },
+            1000);
+        x11windows::requestClose(display.connection(), *window);
+        const bool ended = QTest::qWaitFor(
+            [&] {
+                other.serve();
+                return app.state() == QProcess::NotRunning;
+            },
+            60000);
+        if (!ended) {
+            app.kill();
+            app.waitForFinished();
+        }
+        QVERIFY2(ended, "the app still runs a minute after its window went");
+        QCOMPARE(app.exitCode(), LumotalesApp::refusedStartExitCode);
+        other.serve();
+        const bool leftAlone = other.asks() == 0 && other.lost() == 0 && other.ownsBoth();
+        QVERIFY2(leftAlone, qPrintable(QStringLiteral("asked for the texts %1 times, took %2 of the selections, the program "
+                                                      "still owns both: %3")
+                                           .arg(other.asks())
+                                           .arg(other.lost())
+                                           .arg(other.ownsBoth() ? u"yes" : u"no")));
     }
 
     // The window system's own options are left to it; anything else unknown is a mistake.

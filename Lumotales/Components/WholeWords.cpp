@@ -31,29 +31,16 @@ QString WholeWords::plain(const QString &text)
     return result;
 }
 
-QString WholeWords::text(const QString &text)
-{
-    const QString kept = keptWhole(text);
-    if (kept != text && !m_given.contains(kept)) {
-        // A screen's few texts; older ones are no longer shown.
-        if (m_given.size() >= 16)
-            m_given.removeFirst();
-        m_given.append(kept);
-    }
-    return kept;
-}
-
-// Only a copy of a text given here is changed, never what another program put there.
+// Only a copy this app made is looked at: what another program put there is neither read nor
+// changed. The offscreen platform keeps its clipboard in this process, all of it this app's.
 void WholeWords::clean(QClipboard::Mode mode)
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
-    const QString copied = clipboard->text(mode);
-    if (!copied.contains(joiner))
+    const bool ours = (mode == QClipboard::Clipboard && clipboard->ownsClipboard())
+                      || (mode == QClipboard::Selection && clipboard->ownsSelection());
+    if (!ours && QGuiApplication::platformName() != u"offscreen")
         return;
-    for (const QString &given : std::as_const(m_given)) {
-        if (given.contains(copied)) {
-            clipboard->setText(plain(copied), mode);
-            return;
-        }
-    }
+    const QString copied = clipboard->text(mode);
+    if (copied.contains(joiner))
+        clipboard->setText(plain(copied), mode);
 }

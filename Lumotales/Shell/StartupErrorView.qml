@@ -55,7 +55,7 @@ Item {
                 objectName: "message"
                 Layout.fillWidth: true
                 // Breaks between words; a path breaks only where it can't fit on a line.
-                text: WholeWords.text(StartupCheck.message)
+                text: WholeWords.keptWhole(StartupCheck.message)
                 color: "white"
                 font: TextStyle.font(TextStyle.body, Font.DemiBold)
                 wrapMode: TextEdit.WrapAtWordBoundaryOrAnywhere
@@ -69,7 +69,7 @@ Item {
             TextEdit {
                 objectName: "advice"
                 Layout.fillWidth: true
-                text: WholeWords.text(StartupCheck.advice)
+                text: WholeWords.keptWhole(StartupCheck.advice)
                 color: "white"
                 font: TextStyle.font(TextStyle.callout, Font.Normal)
                 wrapMode: TextEdit.WrapAtWordBoundaryOrAnywhere

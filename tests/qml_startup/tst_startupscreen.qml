@@ -78,6 +78,20 @@ Item {
             compare(wordsCutNeedlessly(advice), [])
             compare(message.Accessible.name, StartupCheck.message)
             compare(advice.Accessible.name, StartupCheck.advice)
+            // On X11, text selected with the mouse is offered as the selection: the text itself.
+            if (StartupFixture.hasSelection()) {
+                tryVerify(function() { return message.height >= message.contentHeight }, 3000,
+                          "the layout gives the text its lines")
+                var start = message.positionToRectangle(message.text.indexOf("/"))
+                var y = start.y + start.height / 2
+                mousePress(message, start.x + 1, y)
+                mouseMove(message, message.width / 2, y)
+                mouseMove(message, message.width - 1, y)
+                mouseRelease(message, message.width - 1, y)
+                verify(message.selectedText.indexOf("\u2060") >= 0, "the selection holds joiners on the screen")
+                compare(StartupFixture.selectionText(), message.selectedText.replace(/\u2060/g, ""))
+                message.deselect()
+            }
             // A copy of the text is the text itself.
             message.selectAll()
             message.copy()

@@ -36,3 +36,7 @@ bool StartupFixture::startWithAGoodFolder()
 }
 
 QString StartupFixture::clipboardText() const { return QGuiApplication::clipboard()->text(); }
+
+bool StartupFixture::hasSelection() const { return QGuiApplication::clipboard()->supportsSelection(); }
+
+QString StartupFixture::selectionText() const { return QGuiApplication::clipboard()->text(QClipboard::Selection); }

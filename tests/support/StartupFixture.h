@@ -25,6 +25,10 @@ public:
     Q_INVOKABLE bool unchanged() const;
     Q_INVOKABLE bool startWithAGoodFolder();
     Q_INVOKABLE QString clipboardText() const;
+    // Whether the platform has a selection (X11's, which text selected with the mouse goes
+    // to), and what it offers.
+    Q_INVOKABLE bool hasSelection() const;
+    Q_INVOKABLE QString selectionText() const;
 
 private:
     LumotalesApp *m_app;
