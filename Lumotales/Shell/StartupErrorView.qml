@@ -5,7 +5,8 @@ import Lumotales
 
 // Shown in place of the app when start-up found a problem with the data folder: what is
 // wrong, where, and what to do. Its texts can be selected and copied; nothing on disk is
-// changed. Enter or Escape quits.
+// changed. Escape quits; so does Enter, unless a button has the focus (after a click or Tab):
+// Enter presses that button.
 Item {
     id: root
     objectName: "startupErrorView"
