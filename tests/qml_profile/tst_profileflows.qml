@@ -140,12 +140,19 @@ Item {
             var bar = control(tab, "musicBar")
             var band = control(bar, "skyBand")
             var moon = findChild(tab, "moon")
-            var button = bar.musicButton.mapToItem(tab, 0, 0, bar.musicButton.width, bar.musicButton.height)
-            tryVerify(function() { return moon.visible }, 2000, "the moon is out")
-            tryVerify(function() {
+            var box = function(r) {
+                return Math.round(r.x) + "," + Math.round(r.y) + " " + Math.round(r.width) + "x" + Math.round(r.height)
+            }
+            var button
+            waitForNoProblem(function() {
+                button = bar.musicButton.mapToItem(tab, 0, 0, bar.musicButton.width, bar.musicButton.height)
+                if (!moon.parent.settled)
+                    return "the moon waits for its place"
+                if (!moon.visible)
+                    return "the moon is not out"
                 var m = moon.mapToItem(tab, 0, 0, moon.width, moon.height)
-                return moon.parent.settled && !ScreenItems.intersects(m, button)
-            }, 3000, "the moon, placed, keeps clear of the button")
+                return ScreenItems.intersects(m, button) ? "the moon at " + box(m) + " meets the button at " + box(button) : ""
+            }, 3000, "the moon, placed, keeps clear of the music button")
             verify(!bar.overContent)
             compare(band.opacity, 0)
 

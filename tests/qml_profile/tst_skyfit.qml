@@ -36,14 +36,17 @@ Item {
             ]
         }
 
-        // The screens, each with the button of the bar over its content.
+        // The screens, each with the button of the bar over its content and the sizes where it
+        // has no room for the moon.
         function screens() {
+            var phones = ["smallest window", "phone", "tall phone"]
             return [
-                { name: "Profile", component: profileTab, overlay: "musicButton" },
-                { name: "name", component: namePage, overlay: "closeButton" },
-                { name: "e-mail address", component: emailPage, overlay: "closeButton" },
-                { name: "password", component: passwordPage, overlay: "closeButton" },
-                { name: "Manage Children", component: manageChildrenPage, overlay: "closeButton" }
+                { name: "Profile", component: profileTab, overlay: "musicButton", noRoom: [] },
+                { name: "name", component: namePage, overlay: "closeButton", noRoom: ["smallest window"] },
+                { name: "e-mail address", component: emailPage, overlay: "closeButton", noRoom: phones },
+                { name: "password", component: passwordPage, overlay: "closeButton", noRoom: phones },
+                { name: "Manage Children", component: manageChildrenPage, overlay: "closeButton",
+                  noRoom: ["smallest window"] }
             ]
         }
 
@@ -54,7 +57,8 @@ Item {
             for (var i = 0; i < kinds.length; ++i)
                 for (var j = 0; j < all.length; ++j)
                     list.push({ tag: kinds[i].name + ", " + all[j].tag, component: kinds[i].component,
-                                overlay: kinds[i].overlay, width: all[j].width, height: all[j].height })
+                                overlay: kinds[i].overlay, width: all[j].width, height: all[j].height,
+                                moon: kinds[i].noRoom.indexOf(all[j].tag) < 0 })
             return list
         }
 
@@ -66,14 +70,17 @@ Item {
             // Layouts settle and the moon finds its place; the stars find theirs each frame. The
             // content lies at the top: the bar's band of sky is away, and its button lies
             // straight over the screen's sky. The moon is judged once it is placed for the
-            // screen as it is then.
+            // screen as it is then; where there is room, it shows.
             waitForNoProblem(function() {
                 var items = ScreenItems.skyReadables(root)
                 if (items.length < 2)
                     return "the screen has no texts and controls yet"
                 if (!items.some(function(entry) { return entry.item.objectName === data.overlay }))
                     return data.overlay + " is not kept clear of"
-                return ScreenItems.moonConflict(root, moon, items)
+                var problem = ScreenItems.moonConflict(root, moon, items)
+                if (problem === "" && data.moon && !moon.visible)
+                    return "the moon finds no place"
+                return problem
             })
             verify(!findChild(root, "skyBand").visible, "the band of sky is away")
 
