@@ -140,18 +140,10 @@ Item {
             var bar = control(tab, "musicBar")
             var band = control(bar, "skyBand")
             var moon = findChild(tab, "moon")
-            var box = function(r) {
-                return Math.round(r.x) + "," + Math.round(r.y) + " " + Math.round(r.width) + "x" + Math.round(r.height)
-            }
             var button
             waitForNoProblem(function() {
                 button = bar.musicButton.mapToItem(tab, 0, 0, bar.musicButton.width, bar.musicButton.height)
-                if (!moon.parent.settled)
-                    return "the moon waits for its place"
-                if (!moon.visible)
-                    return "the moon is not out"
-                var m = moon.mapToItem(tab, 0, 0, moon.width, moon.height)
-                return ScreenItems.intersects(m, button) ? "the moon at " + box(m) + " meets the button at " + box(button) : ""
+                return ScreenItems.moonConflict(tab, moon, [{ item: bar.musicButton, rect: button }], true)
             }, 3000, "the moon, placed, keeps clear of the music button")
             verify(!bar.overContent)
             compare(band.opacity, 0)

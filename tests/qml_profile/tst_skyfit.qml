@@ -77,10 +77,7 @@ Item {
                     return "the screen has no texts and controls yet"
                 if (!items.some(function(entry) { return entry.item.objectName === data.overlay }))
                     return data.overlay + " is not kept clear of"
-                var problem = ScreenItems.moonConflict(root, moon, items)
-                if (problem === "" && data.moon && !moon.visible)
-                    return "the moon finds no place"
-                return problem
+                return ScreenItems.moonConflict(root, moon, items, data.moon)
             })
             verify(!findChild(root, "skyBand").visible, "the band of sky is away")
 

@@ -86,19 +86,25 @@ QtObject {
     }
 
     // What the `moon` meets among `items` (entries of readables()), or "": a moon placed for
-    // the screen as it is now, hidden or of a real size that meets nothing.
-    function moonConflict(root, moon, items) {
+    // the screen as it is now, hidden (unless it `mustShow`) or of a real size that meets
+    // nothing.
+    function moonConflict(root, moon, items, mustShow) {
         if (!moon.parent.settled)
             return "the moon waits for its place"
         if (!moon.visible)
-            return ""
+            return mustShow ? "the moon finds no place" : ""
         var m = moon.mapToItem(root, 0, 0, moon.width, moon.height)
         if (m.width < 48)
             return "a moon " + Math.round(m.width) + " px wide"
         for (var i = 0; i < items.length; ++i)
             if (intersects(m, items[i].rect))
-                return "the moon meets " + describe(items[i].item)
+                return "the moon at " + box(m) + " meets " + describe(items[i].item) + " at " + box(items[i].rect)
         return ""
+    }
+
+    // A rectangle as a failure gives it: "x,y wxh".
+    function box(r) {
+        return Math.round(r.x) + "," + Math.round(r.y) + " " + Math.round(r.width) + "x" + Math.round(r.height)
     }
 
     function intersects(a, b) {
